@@ -1,0 +1,59 @@
+// The console services: the eight operations that the program's screens are made of (clear
+// screen, position cursor, print text, print text with line end, print number with line end,
+// poll key, upper-case, read line), the blocking key wait, and the plain output that the
+// fatal-error report and the closing prompt use.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "services/console/console_seams.h"
+#include "services/console/screen_model.h"
+#include "services/runtime/error_state.h"
+#include "services/text.h"
+
+namespace vornel {
+
+class Console {
+ public:
+  Console(ScreenSink& sink, KeySource& keys, ErrorState& errors);
+
+  void clear_screen(const Site& where = Site::current());
+  // Raises error 5 when the row or the column is out of range; the cursor then stays put.
+  void position_cursor(std::int16_t row, std::int16_t column, const Site& where = Site::current());
+  void print_text(const Text& text, const Site& where = Site::current());
+  void print_text_with_line_end(const Text& text, const Site& where = Site::current());
+  void print_number_with_line_end(float number, const Site& where = Site::current());
+  // Never waits: the empty text when no key waits. At the end of redirected input the run
+  // ends normally (throws InputEnded).
+  Text poll_key(const Site& where = Site::current());
+  // Waits for a key, blocking, and returns its non-empty text (the program's two key waits).
+  Text wait_key(const Site& where = Site::current());
+  // Reads one edited line after the prompt into the target. A break key throws BreakTyped
+  // after printing "*Break*"; the end of redirected input raises error 62.
+  void read_line(const Text& prompt, Text& target, const Site& where = Site::current());
+
+  // Plain output to standard output, for the fatal-error report: bytes go to the cursor with
+  // no fit rule; CR and LF in the text are the report's line break.
+  void write_plain(std::string_view bytes);
+  void plain_line_break();
+  // Drops the keys typed ahead (the closing prompt).
+  void discard_typeahead();
+  // Draws what is pending (before the end of the run).
+  void flush();
+
+  bool input_is_terminal() const { return keys_.is_terminal(); }
+  bool output_is_terminal() const { return sink_.is_terminal(); }
+  const ScreenModel& screen() const { return screen_; }
+
+ private:
+  ScreenSink& sink_;
+  KeySource& keys_;
+  ErrorState& errors_;
+  ScreenModel screen_;
+};
+
+// Upper-case: bytes "a" to "z" become "A" to "Z"; every other byte is copied unchanged.
+Text upper_case(const Text& text);
+
+}  // namespace vornel

@@ -1,0 +1,56 @@
+// The two seams between the console and the platform: where its output goes and where its
+// keys come from. The terminal backend implements both on a real terminal; the stream
+// backends implement them on redirected standard input and output; tests put in scripted ones.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "services/console/screen_model.h"
+#include "services/text.h"
+
+namespace vornel {
+
+enum class CursorShape { kHidden, kUnderline, kBlock };
+
+class ScreenSink {
+ public:
+  virtual ~ScreenSink() = default;
+  // True when this is the terminal (standard output is the console).
+  virtual bool is_terminal() const = 0;
+  // The model changed; a terminal may draw it now or a little later (drawing is coalesced).
+  virtual void screen_changed(const ScreenModel& screen, CursorShape cursor) = 0;
+  // Draws whatever is pending, now: before every key wait and at the end of the run.
+  virtual void flush(const ScreenModel& screen, CursorShape cursor) = 0;
+  // The bytes of a print, as they happen (a stream writes them; a terminal ignores this).
+  virtual void text_printed(std::string_view bytes) = 0;
+  // A line end of a print, of read line or of the fatal report (a stream writes CR LF).
+  virtual void line_ended() = 0;
+  virtual void beep() = 0;
+};
+
+// What a key read gives: a key text (0, 1 or 2 bytes; empty for a key that is dropped),
+// or the end of redirected input.
+struct KeyRead {
+  bool end_of_input = false;
+  Text key;
+};
+
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // True when this is the terminal (standard input is the console).
+  virtual bool is_terminal() const = 0;
+  // A key that is already waiting, without waiting; nothing when none waits.
+  virtual std::optional<KeyRead> poll() = 0;
+  // Waits (blocking, not spinning) for the next key or the end of input. Throws Interrupted
+  // when a terminating signal comes while it waits.
+  virtual KeyRead wait() = 0;
+  // Drops every key typed ahead.
+  virtual void discard_typeahead() = 0;
+  // Redirected input only: the bytes up to the next line end (LF, CR or CR LF, not included);
+  // nothing at the end of input.
+  virtual std::optional<Text> read_line_bytes() = 0;
+};
+
+}  // namespace vornel

@@ -1,0 +1,38 @@
+// A text variable: either an ordinary text, or a field view onto a slice of an open file's
+// record buffer. Reading a view gives the slice's bytes as they are now; assigning a text ends
+// the view; copying a view copies its bytes; a view of a closed file reads as the empty text.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "services/text.h"
+
+namespace vornel {
+
+struct RecordBuffer;  // a file's record buffer, shared with the views laid on it
+
+class TextVar {
+ public:
+  TextVar() = default;
+  TextVar(Text text) : text_(std::move(text)) {}  // NOLINT: a text variable is made from a text
+  // A copy holds the bytes, never the view.
+  TextVar(const TextVar& other) : text_(other.value()) {}
+  TextVar& operator=(const TextVar& other);
+  TextVar& operator=(Text text);
+
+  // The bytes the variable holds now.
+  Text value() const;
+  bool is_view() const { return buffer_ != nullptr; }
+  std::size_t width() const;
+
+ private:
+  friend class RecordFiles;
+  friend struct RecordFilesAccess;
+  Text text_;
+  std::shared_ptr<RecordBuffer> buffer_;
+  std::size_t offset_ = 0;
+  std::size_t width_ = 0;
+};
+
+}  // namespace vornel

@@ -1,0 +1,41 @@
+// The error state of a run and the code places that the fatal-error report prints.
+#include "services/runtime/error_state.h"
+
+#include <string_view>
+
+#include "services/runtime/interrupts.h"
+
+namespace vornel {
+
+CodePlace code_place_of(const Site& site) {
+  // The code block is a hash of the source file's base name (so it does not depend on where
+  // the tree was built), the position is the line after the call.
+  std::string_view file = site.file_name();
+  if (auto slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char c : file) hash = (hash ^ c) * 16777619u;
+  auto block = static_cast<std::uint16_t>((hash >> 16) ^ (hash & 0xFFFFu));
+  auto position = static_cast<std::uint16_t>(site.line() + 1);
+  return {block, position};
+}
+
+void ErrorState::note_operation(const Site& where) {
+  place_ = code_place_of(where);
+  throw_if_interrupted();
+}
+
+bool ErrorState::offer_to_trap(std::uint16_t number) {
+  error_number_ = number;
+  if (!trap_armed_ || handler_active_) return false;
+  failure_statement_ = statement_;
+  failure_place_ = place_;
+  handler_active_ = true;
+  return true;
+}
+
+void ErrorState::resume() {
+  error_number_ = 0;
+  handler_active_ = false;
+}
+
+}  // namespace vornel

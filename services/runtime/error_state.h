@@ -1,0 +1,60 @@
+// The error state of a run: the statement being run, the code place of the last service
+// operation, the current error number and the error trap's flags.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+
+namespace vornel {
+
+// Where in the program's code a service operation was called from.
+using Site = std::source_location;
+
+// A code place as the fatal-error report prints it: a code block and a position within it,
+// the same pair every time for the same place in the code.
+struct CodePlace {
+  std::uint16_t block = 0;
+  std::uint16_t position = 0;
+  friend bool operator==(const CodePlace&, const CodePlace&) = default;
+};
+
+CodePlace code_place_of(const Site& site);
+
+class ErrorState {
+ public:
+  // The program marks the start of each of its numbered statements.
+  void begin_statement(std::uint16_t number) { statement_ = number; }
+  // Every service operation notes its caller's place before it acts, and ends the run here
+  // (throwing Interrupted) when a terminating signal has come from outside.
+  void note_operation(const Site& where);
+
+  std::uint16_t current_statement() const { return statement_; }
+  CodePlace current_place() const { return place_; }
+
+  void arm_trap() { trap_armed_ = true; }
+  bool trap_armed() const { return trap_armed_; }
+  bool handler_active() const { return handler_active_; }
+
+  // Offers a raised error to the trap. The error becomes the current error either way.
+  // When the trap takes it (armed, handler not running), the statement number and code place
+  // of the failing operation are recorded, the handler-active flag is set, and true returned.
+  bool offer_to_trap(std::uint16_t number);
+  // Resume at a statement: the error number becomes 0 and the handler-active flag is cleared.
+  void resume();
+
+  void set_error_number(std::uint16_t number) { error_number_ = number; }
+  std::uint16_t error_number() const { return error_number_; }
+  std::uint32_t error_statement_number() const { return failure_statement_; }
+  CodePlace failure_place() const { return failure_place_; }
+
+ private:
+  std::uint16_t statement_ = 0;
+  CodePlace place_{};
+  std::uint16_t error_number_ = 0;
+  std::uint16_t failure_statement_ = 0;
+  CodePlace failure_place_{};
+  bool trap_armed_ = false;
+  bool handler_active_ = false;
+};
+
+}  // namespace vornel
