@@ -1,0 +1,7 @@
+# The console library: the screen model, code page 437, the number format, the line editor
+# and the Console that puts them together over the two seams.
+add_library(vornel_console
+  ${CMAKE_CURRENT_LIST_DIR}/screen_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/key_codes.cpp
+)
+target_link_libraries(vornel_console PUBLIC vornel_runtime)

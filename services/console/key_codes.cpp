@@ -1,0 +1,23 @@
+// The scan codes of the letter keys, for Alt with a letter.
+#include "services/console/key_codes.h"
+
+#include <array>
+
+namespace vornel::key {
+namespace {
+
+// The scan code of each letter key, A to Z, on a PC keyboard.
+constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N to Z
+};
+
+}  // namespace
+
+std::uint8_t alt_letter_scan_code(char letter) {
+  if (letter >= 'a' && letter <= 'z') return kLetterScanCodes[letter - 'a'];
+  if (letter >= 'A' && letter <= 'Z') return kLetterScanCodes[letter - 'A'];
+  return 0;
+}
+
+}  // namespace vornel::key
