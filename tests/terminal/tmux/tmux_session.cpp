@@ -1,0 +1,210 @@
+// Drives a private tmux server by running the tmux client for every step, argv without a shell.
+#include "tests/terminal/tmux/tmux_session.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace vornel::testing {
+
+namespace {
+
+constexpr std::chrono::milliseconds kLookEvery{20};
+
+struct Ran {
+  int status = -1;
+  std::string output;
+};
+
+// Runs a program by argv, standard output captured, standard error and input closed off.
+Ran run_program(const std::vector<std::string>& argv) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  Ran ran;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(out[0], buffer, sizeof buffer)) > 0) ran.output.append(buffer, n);
+  close(out[0]);
+  if (failed != 0) return {};
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+std::string unique_socket_name() {
+  static std::atomic<int> counter{0};
+  std::ostringstream name;
+  name << "vornel-test-" << getpid() << "-" << counter++;
+  return name.str();
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+bool TmuxSession::available() {
+  return run_program({"tmux", "-V"}).status == 0;
+}
+
+TmuxSession::TmuxSession(int columns, int rows) : socket_(unique_socket_name()), target_("main") {
+  // A placeholder runs until the first command replaces it. No status line, so the pane is
+  // the whole window; keys arrive promptly; a pane whose command ended stays to be read.
+  tmux({"new-session",
+        "-d",
+        "-s",
+        target_,
+        "-x",
+        std::to_string(columns),
+        "-y",
+        std::to_string(rows),
+        "cat",
+        ";",
+        "set",
+        "-g",
+        "status",
+        "off",
+        ";",
+        "set",
+        "-g",
+        "escape-time",
+        "10",
+        ";",
+        "set",
+        "-g",
+        "remain-on-exit",
+        "on",
+        ";",
+        "set",
+        "-g",
+        "default-terminal",
+        "tmux-256color",
+        ";",
+        "set",
+        "-g",
+        "default-shell",
+        "/bin/sh",
+        ";",
+        "set",
+        "-g",
+        "window-size",
+        "manual"});
+  resize(columns, rows);
+}
+
+TmuxSession::~TmuxSession() {
+  tmux({"kill-server"});
+}
+
+std::string TmuxSession::tmux(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{"tmux", "-L", socket_, "-f", "/dev/null"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  Ran ran = run_program(argv);
+  return ran.status == 0 ? ran.output : std::string{};
+}
+
+void TmuxSession::run(const std::string& command, const Environment& environment,
+                      const std::string& directory) {
+  // Wipe what the previous command left, so that waits see only the new command's screen.
+  tmux({"send-keys", "-R", "-t", target_, ";", "clear-history", "-t", target_});
+  std::vector<std::string> arguments{"respawn-pane", "-k", "-t", target_};
+  if (!directory.empty()) arguments.insert(arguments.end(), {"-c", directory});
+  for (const auto& [name, value] : environment) {
+    arguments.insert(arguments.end(), {"-e", name + "=" + value});
+  }
+  arguments.push_back(command);
+  tmux(arguments);
+}
+
+void TmuxSession::send_keys(const std::vector<std::string>& names) {
+  std::vector<std::string> arguments{"send-keys", "-t", target_};
+  arguments.insert(arguments.end(), names.begin(), names.end());
+  tmux(arguments);
+}
+
+void TmuxSession::send_text(const std::string& text) {
+  tmux({"send-keys", "-t", target_, "-l", text});
+}
+
+std::vector<std::string> TmuxSession::screen() {
+  return split_lines(tmux({"capture-pane", "-p", "-t", target_}));
+}
+
+std::string TmuxSession::screen_text() {
+  return tmux({"capture-pane", "-p", "-t", target_});
+}
+
+PaneCursor TmuxSession::cursor() {
+  std::istringstream in(
+      tmux({"display-message", "-p", "-t", target_, "#{cursor_x} #{cursor_y} #{cursor_flag}"}));
+  PaneCursor cursor;
+  int flag = 0;
+  in >> cursor.x >> cursor.y >> flag;
+  cursor.visible = flag != 0;
+  return cursor;
+}
+
+bool TmuxSession::wait_for_text(const std::string& text, std::chrono::milliseconds timeout) {
+  auto give_up = std::chrono::steady_clock::now() + timeout;
+  while (screen_text().find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    std::this_thread::sleep_for(kLookEvery);
+  }
+  return true;
+}
+
+std::optional<PaneExit> TmuxSession::wait_for_exit(std::chrono::milliseconds timeout) {
+  auto give_up = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    // Fields may be empty (no status after a signal), so they are split at colons.
+    std::istringstream in(tmux({"display-message", "-p", "-t", target_,
+                                "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"}));
+    std::string dead, status, signal;
+    std::getline(in, dead, ':');
+    std::getline(in, status, ':');
+    std::getline(in, signal);
+    if (dead == "1") {
+      PaneExit exit;
+      if (!signal.empty()) exit.signal = std::atoi(signal.c_str());
+      if (exit.signal == 0 && !status.empty()) exit.status = std::atoi(status.c_str());
+      return exit;
+    }
+    if (std::chrono::steady_clock::now() >= give_up) return std::nullopt;
+    std::this_thread::sleep_for(kLookEvery);
+  }
+}
+
+void TmuxSession::resize(int columns, int rows) {
+  tmux({"resize-window", "-t", target_, "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+}  // namespace vornel::testing

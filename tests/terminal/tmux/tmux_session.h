@@ -1,0 +1,75 @@
+// A detached tmux session on a private server socket, for tests that drive a program on a real
+// terminal: run a command in its one 80x25 window, type keys, read the screen and the cursor,
+// wait for texts and for the command's end, resize the window. The server dies with the object.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vornel::testing {
+
+// How the command in the pane ended.
+struct PaneExit {
+  int status = -1;  // the exit code, or -1 when a signal ended it
+  int signal = 0;   // the signal that ended it, or 0
+};
+
+struct PaneCursor {
+  int x = 0;  // column, from 0
+  int y = 0;  // row, from 0
+  bool visible = false;
+};
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+class TmuxSession {
+ public:
+  static constexpr std::chrono::milliseconds kPatience{10000};
+
+  // True when a tmux program can be run; tests skip when it cannot.
+  [[nodiscard]] static bool available();
+
+  // Starts the server and a session whose window is columns by rows, TERM tmux-256color.
+  explicit TmuxSession(int columns = 80, int rows = 25);
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Runs a shell command line in the window (replacing what ran there), with these variables
+  // added to the environment, in the given directory (the current one when empty).
+  void run(const std::string& command, const Environment& environment = {},
+           const std::string& directory = {});
+
+  // Types keys by their tmux names ("F1", "C-Left", "M-a", "BTab", "Enter", "Escape", ...).
+  void send_keys(const std::vector<std::string>& names);
+  // Types a text literally, character by character.
+  void send_text(const std::string& text);
+
+  // The visible rows of the window, trailing blanks trimmed, as UTF-8.
+  [[nodiscard]] std::vector<std::string> screen();
+  // The same rows joined with line feeds.
+  [[nodiscard]] std::string screen_text();
+  [[nodiscard]] PaneCursor cursor();
+
+  // Waits, looking every 20 ms, until the text appears on the screen; false after the timeout.
+  [[nodiscard]] bool wait_for_text(const std::string& text,
+                                   std::chrono::milliseconds timeout = kPatience);
+  // Waits until the command has ended; nothing after the timeout.
+  [[nodiscard]] std::optional<PaneExit> wait_for_exit(
+      std::chrono::milliseconds timeout = kPatience);
+
+  void resize(int columns, int rows);
+
+  // Runs a tmux command against this server and gives its standard output; an empty text when
+  // the command fails.
+  std::string tmux(const std::vector<std::string>& arguments);
+
+ private:
+  std::string socket_;
+  std::string target_;
+};
+
+}  // namespace vornel::testing

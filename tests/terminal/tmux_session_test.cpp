@@ -1,0 +1,56 @@
+// The tmux helper itself: a command runs in the window, gets typed keys, shows its output,
+// reports its exit status, and the window takes a new size.
+#include "tests/terminal/tmux/tmux_session.h"
+
+#include <gtest/gtest.h>
+
+namespace vornel::testing {
+namespace {
+
+class TmuxSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+TEST_F(TmuxSessionTest, RunsACommandThatReadsTypedTextAndEndsWithItsStatus) {
+  TmuxSession session;
+  session.run("read line; echo \"got:$line:$GREETING\"; exit 3", {{"GREETING", "hello"}});
+  session.send_text("abc");
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_text("got:abc:hello")) << session.screen_text();
+  auto exit = session.wait_for_exit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->status, 3);
+}
+
+TEST_F(TmuxSessionTest, ReportsTheSignalThatEndedTheCommand) {
+  TmuxSession session;
+  session.run("kill -TERM $$");
+  auto exit = session.wait_for_exit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->signal, 15);
+}
+
+TEST_F(TmuxSessionTest, WindowTakesTheGivenSizeAndANewOne) {
+  TmuxSession session;
+  session.run("stty size; read x; stty size; sleep 5");
+  ASSERT_TRUE(session.wait_for_text("25 80")) << session.screen_text();
+  session.resize(100, 30);
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_text("30 100")) << session.screen_text();
+}
+
+TEST_F(TmuxSessionTest, CursorPositionIsRead) {
+  TmuxSession session;
+  session.run("printf 'ab\\ncd'; sleep 5");
+  ASSERT_TRUE(session.wait_for_text("cd"));
+  auto cursor = session.cursor();
+  EXPECT_EQ(cursor.x, 2);
+  EXPECT_EQ(cursor.y, 1);
+  EXPECT_TRUE(cursor.visible);
+}
+
+}  // namespace
+}  // namespace vornel::testing
