@@ -3,5 +3,7 @@
 add_library(vornel_console
   ${CMAKE_CURRENT_LIST_DIR}/screen_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_codes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cp437.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/number_format.cpp
 )
 target_link_libraries(vornel_console PUBLIC vornel_runtime)

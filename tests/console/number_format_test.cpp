@@ -1,0 +1,34 @@
+// Tests of the number print format.
+#include "services/console/number_format.h"
+
+#include <gtest/gtest.h>
+
+namespace vornel {
+namespace {
+
+struct NumberCase {
+  float number;
+  const char* text;
+};
+
+class NumberFormatTest : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberFormatTest, PrintsWithSignPlaceAndTrailingBlank) {
+  EXPECT_EQ(format_number(GetParam().number), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeNumbers, NumberFormatTest,
+    testing::Values(NumberCase{1, " 1 "}, NumberCase{123, " 123 "}, NumberCase{1000, " 1000 "},
+                    NumberCase{9999999, " 9999999 "}, NumberCase{10000000, " 1E+07 "},
+                    NumberCase{12345678, " 1.234568E+07 "}, NumberCase{12000000, " 1.2E+07 "},
+                    NumberCase{99999999.0f, " 1E+08 "}, NumberCase{0, " 0 "},
+                    NumberCase{-42, "-42 "}));
+
+INSTANTIATE_TEST_SUITE_P(Fractions, NumberFormatTest,
+                         testing::Values(NumberCase{0.5f, " .5 "}, NumberCase{12.25f, " 12.25 "},
+                                         NumberCase{0.001f, " .001 "},
+                                         NumberCase{1e-8f, " 1E-08 "}));
+
+}  // namespace
+}  // namespace vornel
