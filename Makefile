@@ -16,7 +16,7 @@ run: build
 	@echo "Sample data set: $(abspath $(BUILD)/sample)"
 	@echo "Type that path at the program's prompt."
 	@echo
-	@$(BUILD)/bin/vornel10
+	@$(BUILD)/vornel10
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
