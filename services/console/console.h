@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "services/console/console_seams.h"
+#include "services/console/line_editor.h"
 #include "services/console/screen_model.h"
 #include "services/runtime/error_state.h"
 #include "services/text.h"
@@ -45,12 +46,27 @@ class Console {
   bool input_is_terminal() const { return keys_.is_terminal(); }
   bool output_is_terminal() const { return sink_.is_terminal(); }
   const ScreenModel& screen() const { return screen_; }
+  CursorShape cursor_shape() const { return cursor_; }
 
  private:
+  // Tells the sink that the model or the cursor shape changed.
+  void changed();
+  // Writes a text at the cursor after the fit rule's line end, if one is due.
+  void print_fitted(const Text& text);
+  void line_end();
+  KeyRead wait_for_key();
+
+  Text edit_line();
+  Text redirected_line();
+  LineEditor::Outcome take_keys(LineEditor& editor, std::size_t& changed_from);
+  void finish_entry(int cursor_row, const Text& entry);
+  [[noreturn]] void break_entry(const Text& entry);
+
   ScreenSink& sink_;
   KeySource& keys_;
   ErrorState& errors_;
   ScreenModel screen_;
+  CursorShape cursor_ = CursorShape::kHidden;
 };
 
 // Upper-case: bytes "a" to "z" become "A" to "Z"; every other byte is copied unchanged.
