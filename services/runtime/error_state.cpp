@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "services/runtime/interrupts.h"
+#include "services/runtime/run_error.h"
 
 namespace vornel {
 
@@ -21,7 +22,7 @@ CodePlace code_place_of(const Site& site) {
 
 void ErrorState::note_operation(const Site& where) {
   place_ = code_place_of(where);
-  throw_if_interrupted();
+  if (!ending_) throw_if_interrupted();
 }
 
 bool ErrorState::offer_to_trap(std::uint16_t number) {
@@ -36,6 +37,12 @@ bool ErrorState::offer_to_trap(std::uint16_t number) {
 void ErrorState::resume() {
   error_number_ = 0;
   handler_active_ = false;
+}
+
+void end_of_handler(ErrorState& errors, const Site& where) {
+  if (!errors.handler_active()) end_run();
+  errors.note_operation(where);
+  raise_error(error::kNoResume);
 }
 
 }  // namespace vornel

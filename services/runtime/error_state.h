@@ -27,6 +27,9 @@ class ErrorState {
   // Every service operation notes its caller's place before it acts, and ends the run here
   // (throwing Interrupted) when a terminating signal has come from outside.
   void note_operation(const Site& where);
+  // From here on the run is ending: operations are still noted, but a pending signal no longer
+  // throws, so that the ending can close every file before it acts on the signal.
+  void begin_end_of_run() { ending_ = true; }
 
   std::uint16_t current_statement() const { return statement_; }
   CodePlace current_place() const { return place_; }
@@ -55,6 +58,12 @@ class ErrorState {
   CodePlace failure_place_{};
   bool trap_armed_ = false;
   bool handler_active_ = false;
+  bool ending_ = false;
 };
+
+// The trap handler has reached its end without resuming. While it is active this raises
+// error 19 "No RESUME" at the handler's end, which the trap does not take; otherwise the run
+// ends normally.
+[[noreturn]] void end_of_handler(ErrorState& errors, const Site& where = Site::current());
 
 }  // namespace vornel

@@ -39,7 +39,9 @@ struct RunError {
   std::uint16_t number;
 };
 
-[[noreturn]] inline void raise_error(std::uint16_t number) { throw RunError{number}; }
+[[noreturn]] inline void raise_error(std::uint16_t number) {
+  throw RunError{number};
+}
 
 // The message printed for an error number; an empty view for a number without a message.
 std::string_view error_message(std::uint16_t number);
@@ -49,6 +51,13 @@ struct BreakTyped {};
 
 // Poll key found no more redirected input: the run ends normally.
 struct InputEnded {};
+
+// The program's normal end (end run): every file is closed and the run ends with exit code 0.
+struct RunEnded {};
+
+[[noreturn]] inline void end_run() {
+  throw RunEnded{};
+}
 
 // SIGTERM, SIGHUP or SIGINT came from outside the program.
 struct Interrupted {

@@ -1,0 +1,35 @@
+// The walk's test of each block it is about to read.
+#include "repair/chain_walk.h"
+
+#include <cstddef>
+
+#include "repair/block_number.h"
+
+namespace vornel {
+
+namespace {
+
+constexpr std::int64_t kNotesBlockBytes = 256;
+
+}  // namespace
+
+ChainWalk::ChainWalk(std::int32_t notes_file_length) : notes_file_length_(notes_file_length) {}
+
+void ChainWalk::start() {
+  for (std::int16_t block : touched_) visited_.reset(static_cast<std::size_t>(block));
+  touched_.clear();
+}
+
+bool ChainWalk::may_read(std::int16_t block) {
+  if (block < 0) return true;
+  if (block == 0) return false;
+  std::int64_t record_start = (std::int64_t{notes_record_of(block)} - 1) * kNotesBlockBytes;
+  if (record_start >= notes_file_length_) return false;
+  auto index = static_cast<std::size_t>(block);
+  if (visited_.test(index)) return false;
+  visited_.set(index);
+  touched_.push_back(block);
+  return true;
+}
+
+}  // namespace vornel

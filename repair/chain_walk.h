@@ -1,0 +1,32 @@
+// Which blocks the walk along one notes chain may read. A chain is broken where it links to
+// block 0 (the notes file's header record), where it leads to a block that lies wholly beyond
+// the end of the notes file, and where it comes back to a block it has already visited: the walk
+// stops there and nothing is written for that individual. Pure.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+namespace vornel {
+
+class ChainWalk {
+ public:
+  // notes_file_length: the length of the notes file in bytes when the pass began.
+  explicit ChainWalk(std::int32_t notes_file_length);
+
+  // Begins the walk of the next chain: no block has been visited in it yet.
+  void start();
+
+  // True when the walk may read the block, which it then counts as visited; false when the
+  // chain is broken here. A negative block number is left to the read, which refuses it.
+  [[nodiscard]] bool may_read(std::int16_t block);
+
+ private:
+  std::int32_t notes_file_length_;
+  std::bitset<32768> visited_;
+  // The blocks marked in this walk, so that starting the next walk clears only those.
+  std::vector<std::int16_t> touched_;
+};
+
+}  // namespace vornel

@@ -1,0 +1,145 @@
+// The repair pass over the services: the loop over the individuals and the walk of each chain.
+// The decisions themselves (decoding, the mark, the carry, the repaired text, broken chains)
+// are the pure functions it calls.
+#include "repair/repair_pass.h"
+
+#include "repair/block_number.h"
+#include "repair/broken_chains.h"
+#include "repair/chain_walk.h"
+#include "repair/data_set_files.h"
+#include "repair/notes_mark.h"
+#include "repair/screen_texts.h"
+#include "repair/statements.h"
+#include "services/runtime/run_error.h"
+
+namespace vornel {
+
+namespace {
+
+using dataset::kIndividualsFile;
+using dataset::kNotesFile;
+
+class RepairPass {
+ public:
+  RepairPass(Console& console, RecordFiles& files, ErrorState& errors)
+      : console_(console), files_(files), errors_(errors) {}
+
+  void run(const Text& data_path) {
+    open_files(data_path);
+    const float count = individual_count();
+    show_progress_screen();
+    // The record number is a whole-number counter: a single-precision one would stop growing
+    // at 2 to the power 24 and never pass the count of a file that large.
+    for (std::int32_t record = 2; static_cast<double>(record) <= static_cast<double>(count);
+         ++record) {
+      visit_individual(record);
+    }
+    finish();
+  }
+
+ private:
+  void open_files(const Text& data_path) {
+    errors_.begin_statement(statement::kPassStart);
+    notes_.define(files_);
+    dataset::open_individuals_file(files_, data_path);
+    individual_.define(files_);
+  }
+
+  // The length of INDIV2.DAT over 92, divided in double precision and kept in single
+  // precision, fraction included. The notes file's length bounds the chain walks.
+  float individual_count() {
+    errors_.begin_statement(statement::kIndividualCount);
+    std::int32_t length = files_.file_length(kIndividualsFile);
+    walk_ = ChainWalk(files_.file_length(kNotesFile));
+    return static_cast<float>(static_cast<double>(length) /
+                              static_cast<double>(dataset::kIndividualRecordLength));
+  }
+
+  void show_progress_screen() {
+    errors_.begin_statement(statement::kProgressScreen);
+    console_.clear_screen();
+    print_placed(screen::kStandby);
+    print_placed(screen::kCheckingLabel);
+  }
+
+  void visit_individual(std::int32_t record) {
+    errors_.begin_statement(statement::kIndividualRead);
+    files_.read_record(kIndividualsFile, record);
+    std::int16_t block = individual_.notes_pointer();
+    if (block == 0) return;
+    walk_chain(block, record - 1);
+  }
+
+  // Follows the chain from its first block to the block that holds the mark and repairs that
+  // one; a broken chain is left as it is and its RIN remembered.
+  void walk_chain(std::int16_t block, std::int32_t rin) {
+    walk_.start();
+    int carry = 0;
+    for (;;) {
+      if (!walk_.may_read(block)) {
+        broken_.add(rin);
+        return;
+      }
+      errors_.begin_statement(statement::kBlockRead);
+      files_.read_record(kNotesFile, notes_record_of(block));
+      const Text text = notes_.text.value();
+      BlockFinding finding = examine_block(text, carry);
+      if (finding.mark_position > 0) {
+        rewrite_block(block, text, finding.mark_position, rin);
+        return;
+      }
+      carry = finding.carry;
+      block = notes_.block_link();
+    }
+  }
+
+  // The block goes back whole: the link bytes as read, the text cleared from the mark on.
+  void rewrite_block(std::int16_t block, const Text& text, int mark_position, std::int32_t rin) {
+    errors_.begin_statement(statement::kBlockRewrite);
+    files_.set_field(repaired_text(text, mark_position), notes_.text);
+    files_.write_record(kNotesFile, notes_record_of(block));
+    errors_.begin_statement(statement::kProgressNumber);
+    console_.position_cursor(screen::kRinRow, screen::kRinColumn);
+    console_.print_number_with_line_end(static_cast<float>(rin));
+  }
+
+  void finish() {
+    errors_.begin_statement(statement::kPassEnd);
+    print_placed(screen::kAllDone);
+    name_broken_chains();
+    files_.close_files({kNotesFile, kIndividualsFile});
+    end_run();
+  }
+
+  void name_broken_chains() {
+    std::int16_t row = screen::kBrokenChainsRow;
+    for (const Text& line : broken_.screen_lines()) {
+      console_.position_cursor(row++, 1);
+      console_.print_text_with_line_end(line);
+    }
+  }
+
+  void print_placed(const screen::PlacedText& placed, const Site& where = Site::current()) {
+    console_.position_cursor(placed.row, placed.column, where);
+    console_.print_text_with_line_end(Text{placed.text}, where);
+  }
+
+  Console& console_;
+  RecordFiles& files_;
+  ErrorState& errors_;
+  dataset::NotesBlockViews notes_;
+  dataset::IndividualViews individual_;
+  ChainWalk walk_{0};
+  BrokenChains broken_;
+};
+
+}  // namespace
+
+void run_repair_pass(Console& console, RecordFiles& files, ErrorState& errors,
+                     const Text& data_path) {
+  RepairPass pass(console, files, errors);
+  pass.run(data_path);
+  end_run();
+}
+
+}  // namespace vornel

@@ -1,0 +1,115 @@
+// The run sequence and the loop that hands raised errors to the error trap.
+#include "repair/run_sequence.h"
+
+#include "repair/data_path.h"
+#include "repair/data_set_files.h"
+#include "repair/error_trap.h"
+#include "repair/repair_pass.h"
+#include "repair/screen_texts.h"
+#include "repair/statements.h"
+#include "services/runtime/run_error.h"
+
+namespace vornel {
+
+namespace {
+
+using dataset::kNotesFile;
+
+// Where the run goes on after the trap has taken an error and resumed, or at the start.
+enum class EntryPoint { kPathPrompt, kNotFoundScreen };
+
+class RunSequence {
+ public:
+  RunSequence(Console& console, RecordFiles& files, ErrorState& errors)
+      : console_(console), files_(files), errors_(errors) {}
+
+  void run() {
+    show_banner();
+    errors_.begin_statement(statement::kBannerKey);
+    (void)console_.wait_key();
+    errors_.arm_trap();
+    EntryPoint entry = EntryPoint::kPathPrompt;
+    for (;;) {
+      try {
+        run_from(entry);
+      } catch (const RunError& raised) {
+        // Not taken (the handler is running already): the run ends with this error's report.
+        if (!errors_.offer_to_trap(raised.number)) throw;
+        run_trap_handler(errors_);
+        entry = EntryPoint::kNotFoundScreen;
+      }
+    }
+  }
+
+ private:
+  void show_banner() {
+    errors_.begin_statement(statement::kBanner);
+    console_.clear_screen();
+    for (const screen::PlacedText& line : screen::kBanner) {
+      if (line.row != 0) console_.position_cursor(line.row, line.column);
+      console_.print_text_with_line_end(Text{line.text});
+    }
+  }
+
+  // Never returns: the repair pass and the choice Q both end the run.
+  [[noreturn]] void run_from(EntryPoint entry) {
+    if (entry == EntryPoint::kNotFoundScreen) not_found_and_choice();
+    for (;;) {
+      ask_data_path();
+      if (notes_file_passes_check()) run_repair_pass(console_, files_, errors_, data_path_);
+      not_found_and_choice();
+    }
+  }
+
+  void ask_data_path() {
+    errors_.begin_statement(statement::kPathPrompt);
+    console_.clear_screen();
+    Text entry;
+    console_.read_line(Text{screen::kPathPrompt}, entry);
+    data_path_ = normalise_data_path(entry);
+  }
+
+  // NOTES2.DAT must open for input and hold more than one byte. When it does, it is left open
+  // as file 1 for random access with 256-byte records; otherwise no file is left open.
+  bool notes_file_passes_check() {
+    const Text name = data_set_file_name(data_path_, dataset::kNotesFileName);
+    errors_.begin_statement(statement::kExistenceOpen);
+    files_.open_file("I", kNotesFile, name, dataset::kDefaultRecordLength);
+    errors_.begin_statement(statement::kExistenceRest);
+    std::int32_t length = files_.file_length(kNotesFile);
+    files_.close_files({kNotesFile});
+    if (length <= 1) return false;
+    files_.open_file("R", kNotesFile, name, dataset::kNotesRecordLength);
+    return true;
+  }
+
+  // The not-found screen, printed from wherever the cursor stands, and the choice after it:
+  // returns on R (enter the path again), ends the run on Q, and keeps waiting on any other key.
+  void not_found_and_choice() {
+    errors_.begin_statement(statement::kNotFoundScreen);
+    console_.print_text_with_line_end("");
+    console_.print_text(Text{screen::kNotFound});
+    console_.print_text_with_line_end(data_path_);
+    console_.print_text_with_line_end("");
+    console_.print_text_with_line_end(Text{screen::kReenterOrQuit});
+    errors_.begin_statement(statement::kNotFoundChoice);
+    for (;;) {
+      const Text key = upper_case(console_.wait_key());
+      if (key == "R") return;
+      if (key == "Q") end_run();
+    }
+  }
+
+  Console& console_;
+  RecordFiles& files_;
+  ErrorState& errors_;
+  Text data_path_;
+};
+
+}  // namespace
+
+void run_notes_repair(Console& console, RecordFiles& files, ErrorState& errors) {
+  RunSequence(console, files, errors).run();
+}
+
+}  // namespace vornel

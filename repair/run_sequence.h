@@ -1,0 +1,16 @@
+// The program from its start: the banner and its key wait, the error trap armed, the path
+// prompt, the existence check of NOTES2.DAT, the not-found screen and its choice, and the
+// hand-over to the repair pass. Every failure after the banner goes to the error trap.
+#pragma once
+
+#include "services/console/console.h"
+#include "services/files/record_files.h"
+#include "services/runtime/error_state.h"
+
+namespace vornel {
+
+// Runs the program's logic until the run ends; it ends by throwing one of the endings of
+// services/runtime/run_error.h, which the run's top level takes.
+void run_notes_repair(Console& console, RecordFiles& files, ErrorState& errors);
+
+}  // namespace vornel

@@ -1,0 +1,62 @@
+// The top level of a run: runs the program and performs the one ending it comes to. Every
+// ending closes all open files first. A normal end prints nothing; an error that no trap takes
+// ends with the fatal-error report; a break ends after "*Break*"; both of these show the closing
+// prompt when standard input and output are both the terminal. A signal from outside ends the
+// run with its files closed, and the caller then dies of that signal.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+#include "services/console/console.h"
+#include "services/files/record_files.h"
+#include "services/runtime/error_state.h"
+
+namespace vornel {
+
+// Exit statuses. They differ from one another so that whoever ran the program can tell a
+// finished repair from one that ended on a failure or a break.
+namespace exit_status {
+inline constexpr int kNormal = 0;
+inline constexpr int kFatalError = 1;
+inline constexpr int kBreak = 1;
+}  // namespace exit_status
+
+struct RunOutcome {
+  int exit_status = exit_status::kNormal;
+  int signal = 0;  // a terminating signal the caller must die of once the terminal is restored
+};
+
+inline constexpr std::chrono::milliseconds kClosingPause{250};
+
+inline constexpr std::string_view kClosingPrompt = "Hit any key to return to system";
+
+class RunEnding {
+ public:
+  RunEnding(Console& console, RecordFiles& files, ErrorState& errors,
+            std::chrono::milliseconds closing_pause = kClosingPause);
+
+  // Runs the program to its end (a return counts as the normal end) and ends the run.
+  [[nodiscard]] RunOutcome run(const std::function<void()>& program);
+
+ private:
+  [[nodiscard]] RunOutcome end_normally();
+  [[nodiscard]] RunOutcome end_after_report(std::uint16_t number);
+  [[nodiscard]] RunOutcome end_after_break();
+  [[nodiscard]] RunOutcome end_by_signal(int signal);
+
+  void write_report(std::uint16_t number);
+  // Closes every open file; the number of the error a close raised, or 0.
+  [[nodiscard]] std::uint16_t close_every_file();
+  // The closing prompt and its key wait; the signal that ended the wait, or 0.
+  [[nodiscard]] int closing_prompt();
+  [[nodiscard]] RunOutcome outcome(int status, int signal) const;
+
+  Console& console_;
+  RecordFiles& files_;
+  ErrorState& errors_;
+  std::chrono::milliseconds closing_pause_;
+};
+
+}  // namespace vornel

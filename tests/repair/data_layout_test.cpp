@@ -1,0 +1,55 @@
+// Decoding notes pointers and block links, the records they name, and the data path.
+#include <gtest/gtest.h>
+
+#include "repair/block_number.h"
+#include "repair/data_path.h"
+
+namespace vornel {
+namespace {
+
+struct DecodeCase {
+  std::uint8_t low;
+  std::uint8_t high;
+  std::int16_t block;
+  std::int32_t record;
+};
+
+class DecodeBlockNumber : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeBlockNumber, LowByteFirstSigned16Bit) {
+  const DecodeCase& c = GetParam();
+  EXPECT_EQ(decode_block_number(c.high, c.low), c.block);
+  EXPECT_EQ(notes_record_of(c.block), c.record);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DecodeBlockNumber,
+                         ::testing::Values(DecodeCase{0, 0, 0, 1}, DecodeCase{5, 0, 5, 6},
+                                           DecodeCase{1, 1, 257, 258},
+                                           DecodeCase{255, 127, 32767, 32768},
+                                           DecodeCase{0, 128, -32768, -32767},
+                                           DecodeCase{255, 255, -1, 0}));
+
+struct PathCase {
+  Text entry;
+  Text data_path;
+};
+
+class NormaliseDataPath : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(NormaliseDataPath, EndsInOneBackslash) {
+  EXPECT_EQ(normalise_data_path(GetParam().entry), GetParam().data_path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NormaliseDataPath,
+                         ::testing::Values(PathCase{"", "\\"}, PathCase{"A:", "A:\\"},
+                                           PathCase{"c:\\paf", "c:\\paf\\"},
+                                           PathCase{"c:\\paf\\", "c:\\paf\\"},
+                                           PathCase{" d:/paf ", " d:/paf \\"},
+                                           PathCase{"/tmp/x/", "/tmp/x/\\"}));
+
+TEST(DataSetFileName, IsTheDataPathAndTheName) {
+  EXPECT_EQ(data_set_file_name("C:\\PAF\\", "NOTES2.DAT"), "C:\\PAF\\NOTES2.DAT");
+}
+
+}  // namespace
+}  // namespace vornel
