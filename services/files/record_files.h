@@ -37,8 +37,7 @@ class RecordFiles {
   void define_field_views(std::int16_t number, std::initializer_list<FieldSpec> fields,
                           const Site& where = Site::current());
   void read_record(std::int16_t number, std::int32_t record, const Site& where = Site::current());
-  void write_record(std::int16_t number, std::int32_t record,
-                    const Site& where = Site::current());
+  void write_record(std::int16_t number, std::int32_t record, const Site& where = Site::current());
   // Stores the text left-justified into the view's slice, padded with blanks, cut at its width.
   void set_field(const Text& text, TextVar& view, const Site& where = Site::current());
 

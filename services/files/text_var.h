@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 #include "services/text.h"
 
@@ -23,12 +24,19 @@ class TextVar {
 
   // The bytes the variable holds now.
   Text value() const;
-  bool is_view() const { return buffer_ != nullptr; }
+  // True while the variable is a view of an open file's record buffer.
+  bool is_view() const;
   std::size_t width() const;
 
  private:
   friend class RecordFiles;
   friend struct RecordFilesAccess;
+  // Becomes a view of width bytes of the buffer from offset on; the old text is dropped.
+  void lay_on(std::shared_ptr<RecordBuffer> buffer, std::size_t offset, std::size_t width);
+  // Stores the text left-justified into the variable's bytes: padded with blanks, cut at the
+  // width. A view stores into the record buffer; an ordinary text keeps its length.
+  void store_left_justified(const Text& text);
+
   Text text_;
   std::shared_ptr<RecordBuffer> buffer_;
   std::size_t offset_ = 0;

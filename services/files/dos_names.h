@@ -1,0 +1,52 @@
+// DOS file names: the normalisation every disk file name goes through before the host sees it,
+// the device names, and the directory form of single names that host entries are matched by.
+// Pure functions: no host calls.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "services/text.h"
+
+namespace vornel {
+
+// A normalised name such as "D:\PAF\NOTES2.DAT", or the error number that normalising raised.
+struct NormalisedName {
+  Text name;
+  std::uint16_t error = 0;
+};
+
+// The current directory of a drive as "\DIR\SUB" ("\" at the root), or nullopt when it cannot
+// be read. Asked only for names that do not start at the root.
+using CurrentDirectoryOf = std::function<std::optional<Text>(char drive)>;
+
+// Upper case, drive, current directory, "." and "..", forbidden characters, the 8.3 rule with
+// the inserted dot and the length limit. Errors: 64 (bad name), 68 (drive without a readable
+// current directory, or a drive that is not a letter).
+[[nodiscard]] NormalisedName normalise_dos_name(std::string_view name, char current_drive,
+                                                const CurrentDirectoryOf& current_directory);
+
+// A normalised name taken apart: its drive letter and its components after the root.
+struct DosPath {
+  char drive = 'C';
+  std::vector<Text> components;
+};
+[[nodiscard]] DosPath split_normalised_name(std::string_view normalised);
+
+// True when the name is one of the DOS device names (KYBD:, SCRN:, CONS:, COM1:, COM2:,
+// LPT1:, LPT2:, LPT3:, PIPE:), a colon in fifth place after the four letters in either case.
+[[nodiscard]] bool names_device(std::string_view name);
+
+// The form a component is stored under in a DOS directory: at most eight characters, a dot and
+// at most three more, no dot when nothing follows it. "GENEALOG.ICAL" keeps "GENEALOG.ICA".
+[[nodiscard]] Text directory_form(std::string_view normalised_component);
+
+// The directory form of a host directory entry's name, or nullopt when no DOS name can stand
+// for it (forbidden characters, wildcards, several dots, a leading dot, a long name before a
+// dot). Such entries are never reached from a typed name.
+[[nodiscard]] std::optional<Text> directory_form_of_host_name(std::string_view host_name);
+
+}  // namespace vornel

@@ -1,0 +1,82 @@
+// The fault-injecting host: counts the calls of each kind, tracks open descriptors and fails
+// the calls that a test has chosen, so every refusal the host can give is reachable in tests.
+#include <algorithm>
+
+#include "services/files/host_file_system.h"
+
+namespace vornel {
+
+void FaultInjectingHostFileSystem::fail(HostCall kind, int nth, int error, Repeat repeat) {
+  faults_[index(kind)] = Fault{nth, false, error, 0, repeat};
+}
+
+void FaultInjectingHostFileSystem::shorten(HostCall kind, int nth, std::size_t max_bytes) {
+  if (kind != HostCall::kPread && kind != HostCall::kPwrite) return;
+  faults_[index(kind)] = Fault{nth, false, 0, max_bytes, Repeat::kOnce};
+}
+
+void FaultInjectingHostFileSystem::heal() {
+  faults_ = {};
+}
+
+std::optional<FaultInjectingHostFileSystem::Fault> FaultInjectingHostFileSystem::next_call(
+    HostCall kind) {
+  ++calls_[index(kind)];
+  Fault& fault = faults_[index(kind)];
+  if (fault.firing) return fault;
+  if (fault.countdown == 0 || --fault.countdown > 0) return std::nullopt;
+  Fault hit = fault;
+  if (fault.repeat == Repeat::kFromThenOn) {
+    fault.firing = true;
+  } else {
+    fault = Fault{};
+  }
+  return hit;
+}
+
+int FaultInjectingHostFileSystem::open(const std::string& path, int flags, unsigned mode) {
+  if (auto fault = next_call(HostCall::kOpen)) return -fault->error;
+  int fd = inner_.open(path, flags, mode);
+  if (fd >= 0) descriptors_.insert(fd);
+  return fd;
+}
+
+std::int64_t FaultInjectingHostFileSystem::pread(int fd, char* bytes, std::size_t count,
+                                                 std::int64_t offset) {
+  auto fault = next_call(HostCall::kPread);
+  if (fault && fault->error != 0) return -fault->error;
+  if (fault) count = std::min(count, fault->max_bytes);
+  return inner_.pread(fd, bytes, count, offset);
+}
+
+std::int64_t FaultInjectingHostFileSystem::pwrite(int fd, const char* bytes, std::size_t count,
+                                                  std::int64_t offset) {
+  auto fault = next_call(HostCall::kPwrite);
+  if (fault && fault->error != 0) return -fault->error;
+  if (fault) count = std::min(count, fault->max_bytes);
+  return inner_.pwrite(fd, bytes, count, offset);
+}
+
+int FaultInjectingHostFileSystem::close(int fd) {
+  auto fault = next_call(HostCall::kClose);
+  int result = inner_.close(fd);
+  descriptors_.erase(fd);
+  return fault ? -fault->error : result;
+}
+
+HostStatus FaultInjectingHostFileSystem::status(int fd) {
+  if (auto fault = next_call(HostCall::kStatus)) return {-fault->error, HostFileKind::kOther, 0};
+  return inner_.status(fd);
+}
+
+HostListing FaultInjectingHostFileSystem::list_directory(const std::string& path) {
+  if (auto fault = next_call(HostCall::kListDirectory)) return {-fault->error, {}};
+  return inner_.list_directory(path);
+}
+
+HostDirectory FaultInjectingHostFileSystem::working_directory() {
+  if (auto fault = next_call(HostCall::kWorkingDirectory)) return {-fault->error, {}};
+  return inner_.working_directory();
+}
+
+}  // namespace vornel

@@ -1,0 +1,136 @@
+// The host file system seam: every call the record-file services make to the host goes through
+// this interface, so that tests can fail any chosen call with any chosen error code. Also the
+// two hosts: the real one (one system call per operation) and a fault-injecting decorator.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vornel {
+
+// What kind of object an open descriptor refers to.
+enum class HostFileKind { kRegular, kDirectory, kCharacterDevice, kOther };
+
+// The status of an open descriptor (fstat).
+struct HostStatus {
+  int result = 0;  // 0, or -errno
+  HostFileKind kind = HostFileKind::kOther;
+  std::int64_t size = 0;
+};
+
+// The names in a directory, without "." and "..", in no particular order.
+struct HostListing {
+  int result = 0;  // 0, or -errno
+  std::vector<std::string> names;
+};
+
+// The process's working directory as a host path.
+struct HostDirectory {
+  int result = 0;  // 0, or -errno
+  std::string path;
+};
+
+// Failures are returned as negative errno values; global errno is never the channel.
+class HostFileSystem {
+ public:
+  virtual ~HostFileSystem() = default;
+
+  // A descriptor, or -errno. The flags are those of open(2); mode applies with O_CREAT.
+  [[nodiscard]] virtual int open(const std::string& path, int flags, unsigned mode) = 0;
+  // Bytes transferred (possibly fewer than asked), or -errno. Exactly one transfer.
+  [[nodiscard]] virtual std::int64_t pread(int fd, char* bytes, std::size_t count,
+                                           std::int64_t offset) = 0;
+  [[nodiscard]] virtual std::int64_t pwrite(int fd, const char* bytes, std::size_t count,
+                                            std::int64_t offset) = 0;
+  // 0, or -errno. The descriptor is released either way.
+  [[nodiscard]] virtual int close(int fd) = 0;
+  [[nodiscard]] virtual HostStatus status(int fd) = 0;
+  [[nodiscard]] virtual HostListing list_directory(const std::string& path) = 0;
+  [[nodiscard]] virtual HostDirectory working_directory() = 0;
+  // The drive letters given host folders, in the form "A=/media/floppy;D=/srv/paf".
+  [[nodiscard]] virtual std::string drive_mappings() = 0;
+};
+
+// The real host: one system call per operation, no caching, no locks, descriptors close on exec.
+class PosixHostFileSystem : public HostFileSystem {
+ public:
+  // The drive mappings come from the environment variable VORNEL_DRIVES.
+  PosixHostFileSystem();
+  explicit PosixHostFileSystem(std::string drive_mappings);
+
+  [[nodiscard]] int open(const std::string& path, int flags, unsigned mode) override;
+  [[nodiscard]] std::int64_t pread(int fd, char* bytes, std::size_t count,
+                                   std::int64_t offset) override;
+  [[nodiscard]] std::int64_t pwrite(int fd, const char* bytes, std::size_t count,
+                                    std::int64_t offset) override;
+  [[nodiscard]] int close(int fd) override;
+  [[nodiscard]] HostStatus status(int fd) override;
+  [[nodiscard]] HostListing list_directory(const std::string& path) override;
+  [[nodiscard]] HostDirectory working_directory() override;
+  [[nodiscard]] std::string drive_mappings() override { return drive_mappings_; }
+
+ private:
+  std::string drive_mappings_;
+};
+
+// The kinds of host call, for counting and for failing them.
+enum class HostCall { kOpen, kPread, kPwrite, kClose, kStatus, kListDirectory, kWorkingDirectory };
+inline constexpr std::size_t kHostCallKinds = 7;
+
+// Passes every call to another host, counts the calls of each kind, keeps track of the
+// descriptors still open, and fails chosen calls. A failed close still closes the descriptor,
+// as the host's own close does; other failed calls never reach the inner host.
+class FaultInjectingHostFileSystem : public HostFileSystem {
+ public:
+  enum class Repeat { kOnce, kFromThenOn };
+
+  explicit FaultInjectingHostFileSystem(HostFileSystem& inner) : inner_(inner) {}
+
+  // The nth call of this kind from now on (1 = the next one) fails with the error code
+  // (a positive errno value); with kFromThenOn every later call of the kind fails too.
+  void fail(HostCall kind, int nth, int error, Repeat repeat = Repeat::kOnce);
+  // The nth transfer of this kind from now on (kPread or kPwrite) moves at most max_bytes.
+  void shorten(HostCall kind, int nth, std::size_t max_bytes);
+  // Removes every planned fault.
+  void heal();
+
+  [[nodiscard]] int calls(HostCall kind) const { return calls_[index(kind)]; }
+  // Descriptors that this host opened and that are not closed yet.
+  [[nodiscard]] std::size_t open_descriptors() const { return descriptors_.size(); }
+
+  [[nodiscard]] int open(const std::string& path, int flags, unsigned mode) override;
+  [[nodiscard]] std::int64_t pread(int fd, char* bytes, std::size_t count,
+                                   std::int64_t offset) override;
+  [[nodiscard]] std::int64_t pwrite(int fd, const char* bytes, std::size_t count,
+                                    std::int64_t offset) override;
+  [[nodiscard]] int close(int fd) override;
+  [[nodiscard]] HostStatus status(int fd) override;
+  [[nodiscard]] HostListing list_directory(const std::string& path) override;
+  [[nodiscard]] HostDirectory working_directory() override;
+  [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
+
+ private:
+  struct Fault {
+    int countdown = 0;    // calls still to come up to the faulty one; 0 when none is planned
+    bool firing = false;  // a fault repeated from then on has started
+    int error = 0;        // errno to return, or 0 for a shortened transfer
+    std::size_t max_bytes = 0;
+    Repeat repeat = Repeat::kOnce;
+  };
+
+  static std::size_t index(HostCall kind) { return static_cast<std::size_t>(kind); }
+  // Counts the call and tells which fault, if any, hits it.
+  std::optional<Fault> next_call(HostCall kind);
+
+  HostFileSystem& inner_;
+  std::array<int, kHostCallKinds> calls_{};
+  std::array<Fault, kHostCallKinds> faults_{};
+  std::set<int> descriptors_;
+};
+
+}  // namespace vornel

@@ -1,0 +1,84 @@
+// The real host file system: each operation is one system call (a directory listing is one
+// opendir/readdir/closedir round), with the result or -errno handed back as it came.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include "services/files/host_file_system.h"
+
+namespace vornel {
+
+namespace {
+
+std::string environment_drive_mappings() {
+  const char* value = std::getenv("VORNEL_DRIVES");
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+HostFileKind kind_of(mode_t mode) {
+  if (S_ISREG(mode)) return HostFileKind::kRegular;
+  if (S_ISDIR(mode)) return HostFileKind::kDirectory;
+  if (S_ISCHR(mode)) return HostFileKind::kCharacterDevice;
+  return HostFileKind::kOther;
+}
+
+}  // namespace
+
+PosixHostFileSystem::PosixHostFileSystem() : drive_mappings_(environment_drive_mappings()) {}
+
+PosixHostFileSystem::PosixHostFileSystem(std::string drive_mappings)
+    : drive_mappings_(std::move(drive_mappings)) {}
+
+int PosixHostFileSystem::open(const std::string& path, int flags, unsigned mode) {
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(mode));
+  return fd >= 0 ? fd : -errno;
+}
+
+std::int64_t PosixHostFileSystem::pread(int fd, char* bytes, std::size_t count,
+                                        std::int64_t offset) {
+  ssize_t n = ::pread(fd, bytes, count, static_cast<off_t>(offset));
+  return n >= 0 ? static_cast<std::int64_t>(n) : -errno;
+}
+
+std::int64_t PosixHostFileSystem::pwrite(int fd, const char* bytes, std::size_t count,
+                                         std::int64_t offset) {
+  ssize_t n = ::pwrite(fd, bytes, count, static_cast<off_t>(offset));
+  return n >= 0 ? static_cast<std::int64_t>(n) : -errno;
+}
+
+int PosixHostFileSystem::close(int fd) {
+  return ::close(fd) == 0 ? 0 : -errno;
+}
+
+HostStatus PosixHostFileSystem::status(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return {-errno, HostFileKind::kOther, 0};
+  return {0, kind_of(info.st_mode), static_cast<std::int64_t>(info.st_size)};
+}
+
+HostListing PosixHostFileSystem::list_directory(const std::string& path) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
+  if (!dir) return {-errno, {}};
+  HostListing listing;
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") listing.names.push_back(std::move(name));
+    errno = 0;
+  }
+  if (errno != 0) return {-errno, {}};
+  return listing;
+}
+
+HostDirectory PosixHostFileSystem::working_directory() {
+  std::unique_ptr<char, void (*)(void*)> path(::getcwd(nullptr, 0), std::free);
+  if (!path) return {-errno, {}};
+  return {0, path.get()};
+}
+
+}  // namespace vornel

@@ -1,0 +1,168 @@
+// Record files: opening, file length, closing, and the bookkeeping of the open-file entries.
+#include "services/files/record_files.h"
+
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "services/files/dos_names.h"
+#include "services/files/record_files_impl.h"
+#include "services/runtime/run_error.h"
+
+namespace vornel {
+
+namespace {
+
+// The first character of the mode text, in either case, names the mode.
+FileMode mode_of(const Text& mode) {
+  char letter = mode.empty() ? '\0' : mode.front();
+  switch (letter) {
+    case 'I':
+    case 'i':
+      return FileMode::kInput;
+    case 'O':
+    case 'o':
+      return FileMode::kOutput;
+    case 'A':
+    case 'a':
+      return FileMode::kAppend;
+    case 'R':
+    case 'r':
+      return FileMode::kRandom;
+    case 'B':
+    case 'b':
+      return FileMode::kBinary;
+    default:
+      raise_error(error::kBadFileMode);
+  }
+}
+
+FileAction open_action(FileMode mode) {
+  return mode == FileMode::kInput ? FileAction::kOpenInput : FileAction::kOpenRandom;
+}
+
+}  // namespace
+
+RecordFiles::Impl::Impl(HostFileSystem& host_in, ErrorState& errors_in)
+    : host(host_in),
+      errors(errors_in),
+      // A malformed VORNEL_DRIVES maps no drive: only C: is there.
+      drives(DriveMap::parse(host_in.drive_mappings()).value_or(DriveMap{})) {}
+
+OpenFile* RecordFiles::Impl::find(std::int16_t number) {
+  if (number < 1 || number > kHighestFileNumber) return nullptr;
+  auto& entry = files[static_cast<std::size_t>(number)];
+  return entry ? &*entry : nullptr;
+}
+
+OpenFile& RecordFiles::Impl::random_file(std::int16_t number) {
+  OpenFile* file = find(number);
+  if (file == nullptr) raise_error(error::kBadFileNameOrNumber);
+  if (file->mode != FileMode::kRandom) raise_error(error::kBadFileMode);
+  return *file;
+}
+
+void RecordFiles::Impl::release(std::int16_t number) {
+  auto& entry = files[static_cast<std::size_t>(number)];
+  entry->buffer->open = false;
+  Text().swap(entry->buffer->bytes);
+  entry.reset();
+}
+
+std::uint16_t RecordFiles::Impl::refused(const OpenFile& file, int error, FileAction action) const {
+  std::uint16_t number = error_number_for(refusal_on_transfer(error), action);
+  // On a character device a failed transfer is a device error, not a file access error.
+  bool device_error = number == error::kPathFileAccessError || number == error::kDiskFull;
+  if (file.character_device && device_error && action != FileAction::kClose) {
+    return error::kDeviceIoError;
+  }
+  return number;
+}
+
+RecordFiles::RecordFiles(HostFileSystem& host, ErrorState& errors)
+    : impl_(std::make_unique<Impl>(host, errors)) {}
+
+RecordFiles::~RecordFiles() {
+  for (auto& entry : impl_->files) {
+    if (entry) (void)impl_->host.close(entry->fd);  // too late to report anything
+  }
+}
+
+void RecordFiles::open_file(const Text& mode, std::int16_t number, const Text& name,
+                            std::int16_t record_length, const Site& where) {
+  impl_->errors.note_operation(where);
+  FileMode file_mode = mode_of(mode);
+  if (name.empty()) raise_error(error::kBadFileNameOrNumber);
+  HostNames names(impl_->host, impl_->drives);
+  bool device = names_device(name);
+  NormalisedName normalised;
+  if (!device) {
+    normalised = names.normalise(name);
+    if (normalised.error != 0) raise_error(normalised.error);
+  }
+  if (number < 1 || number > kHighestFileNumber) raise_error(error::kBadFileNameOrNumber);
+  if (impl_->find(number) != nullptr) raise_error(error::kFileAlreadyOpen);
+  if (record_length == -1) record_length = kDefaultRecordLength;
+  if (record_length < 1) raise_error(error::kIllegalFunctionCall);
+  // The DOS devices do not exist on this host.
+  if (device) raise_error(error::kDeviceUnavailable);
+
+  HostPath path = names.locate(normalised.name);
+  if (path.refusal) raise_error(error_number_for(*path.refusal, open_action(file_mode)));
+  HostOpen opened = open_on_host(impl_->host, path.path, file_mode);
+  if (opened.error != 0) raise_error(opened.error);
+
+  std::shared_ptr<RecordBuffer> buffer;
+  try {
+    buffer = std::make_shared<RecordBuffer>(
+        RecordBuffer{Text(static_cast<std::size_t>(record_length), '\0'), true});
+  } catch (const std::bad_alloc&) {
+    (void)impl_->host.close(opened.fd);
+    raise_error(error::kOutOfMemory);
+  }
+  impl_->files[static_cast<std::size_t>(number)] = OpenFile{file_mode,
+                                                            opened.fd,
+                                                            opened.character_device,
+                                                            record_length,
+                                                            std::move(normalised.name),
+                                                            std::move(buffer)};
+}
+
+std::int32_t RecordFiles::file_length(std::int16_t number, const Site& where) {
+  impl_->errors.note_operation(where);
+  OpenFile* file = impl_->find(number);
+  if (file == nullptr) raise_error(error::kBadFileNameOrNumber);
+  HostStatus status = impl_->host.status(file->fd);
+  // A size that a signed 32-bit length cannot hold is refused like a file end out of reach.
+  if (status.result != 0 || status.size > std::numeric_limits<std::int32_t>::max()) {
+    raise_error(error::kBadRecordNumber);
+  }
+  return static_cast<std::int32_t>(status.size);
+}
+
+void RecordFiles::close_files(std::initializer_list<std::int16_t> numbers, const Site& where) {
+  impl_->errors.note_operation(where);
+  std::vector<std::int16_t> chosen(numbers);
+  if (chosen.empty()) {
+    for (std::int16_t n = 1; n <= kHighestFileNumber; ++n) chosen.push_back(n);
+  }
+  // Every listed file is closed even when an earlier close fails; the first failure is raised.
+  std::uint16_t failure = 0;
+  for (std::int16_t number : chosen) {
+    OpenFile* file = impl_->find(number);
+    if (file == nullptr) continue;
+    int result = impl_->host.close(file->fd);
+    if (result < 0 && failure == 0) failure = impl_->refused(*file, -result, FileAction::kClose);
+    impl_->release(number);
+  }
+  if (failure != 0) raise_error(failure);
+}
+
+bool RecordFiles::any_open() const {
+  for (const auto& entry : impl_->files) {
+    if (entry) return true;
+  }
+  return false;
+}
+
+}  // namespace vornel

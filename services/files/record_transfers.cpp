@@ -1,0 +1,85 @@
+// Record files: reading and writing records, field views and set field.
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+
+#include "services/files/record_files.h"
+#include "services/files/record_files_impl.h"
+#include "services/runtime/run_error.h"
+
+namespace vornel {
+
+namespace {
+
+// The byte position of record n, which must fit in a signed 32-bit number.
+std::int64_t position_of(std::int32_t record, std::int16_t record_length) {
+  std::int64_t position = (static_cast<std::int64_t>(record) - 1) * record_length;
+  if (position > std::numeric_limits<std::int32_t>::max()) raise_error(error::kBadRecordNumber);
+  return position;
+}
+
+void check_record_number(std::int32_t record) {
+  if (record < 1) raise_error(error::kBadRecordNumber);
+}
+
+}  // namespace
+
+void RecordFiles::read_record(std::int16_t number, std::int32_t record, const Site& where) {
+  impl_->errors.note_operation(where);
+  check_record_number(record);
+  OpenFile& file = impl_->random_file(number);
+  std::int64_t position = position_of(record, file.record_length);
+  Text& bytes = file.buffer->bytes;
+  std::int64_t got = impl_->host.pread(file.fd, bytes.data(), bytes.size(), position);
+  if (got < 0) raise_error(impl_->refused(file, static_cast<int>(-got), FileAction::kRead));
+  // A record wholly or partly beyond the end of the file reads as zero bytes there.
+  std::fill(bytes.begin() + got, bytes.end(), '\0');
+}
+
+void RecordFiles::write_record(std::int16_t number, std::int32_t record, const Site& where) {
+  impl_->errors.note_operation(where);
+  check_record_number(record);
+  OpenFile& file = impl_->random_file(number);
+  std::int64_t position = position_of(record, file.record_length);
+  const Text& bytes = file.buffer->bytes;
+  std::int64_t put = impl_->host.pwrite(file.fd, bytes.data(), bytes.size(), position);
+  bool no_room = put < 0 && refusal_on_transfer(static_cast<int>(-put)) == Refusal::kNoRoom;
+  if (put < 0 && !no_room) {
+    raise_error(impl_->refused(file, static_cast<int>(-put), FileAction::kWrite));
+  }
+  if (no_room || put < static_cast<std::int64_t>(bytes.size())) {
+    // A short write: the file is closed at once and the disk is full.
+    std::uint16_t failure = impl_->refused(file, ENOSPC, FileAction::kWrite);
+    (void)impl_->host.close(file.fd);
+    impl_->release(number);
+    raise_error(failure);
+  }
+}
+
+void RecordFiles::define_field_views(std::int16_t number, std::initializer_list<FieldSpec> fields,
+                                     const Site& where) {
+  impl_->errors.note_operation(where);
+  OpenFile* file = impl_->find(number);
+  if (file == nullptr || file->mode != FileMode::kRandom) raise_error(error::kBadFileMode);
+  std::size_t offset = 0;
+  std::size_t remaining = static_cast<std::size_t>(file->record_length);
+  for (const FieldSpec& field : fields) {
+    if (field.width < 0) raise_error(error::kIllegalFunctionCall);
+    auto width = static_cast<std::size_t>(field.width);
+    if (width > remaining) raise_error(error::kFieldOverflow);
+    if (width == 0) {
+      field.variable = Text();
+    } else {
+      field.variable.lay_on(file->buffer, offset, width);
+    }
+    offset += width;
+    remaining -= width;
+  }
+}
+
+void RecordFiles::set_field(const Text& text, TextVar& view, const Site& where) {
+  impl_->errors.note_operation(where);
+  view.store_left_justified(text);
+}
+
+}  // namespace vornel
