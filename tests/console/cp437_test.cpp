@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace vornel {
 namespace {
 
@@ -10,6 +12,10 @@ struct GlyphCase {
   std::uint8_t byte;
   char32_t glyph;
 };
+
+std::ostream& operator<<(std::ostream& out, const GlyphCase& c) {
+  return out << int{c.byte};
+}
 
 class GlyphTest : public testing::TestWithParam<GlyphCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace vornel {
 namespace {
 
@@ -10,6 +12,10 @@ struct NumberCase {
   float number;
   const char* text;
 };
+
+std::ostream& operator<<(std::ostream& out, const NumberCase& c) {
+  return out << c.text;
+}
 
 class NumberFormatTest : public testing::TestWithParam<NumberCase> {};
 
