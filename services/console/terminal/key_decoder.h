@@ -1,0 +1,47 @@
+// The key decoder: turns the bytes a terminal sends, one at a time, into the console's key
+// texts (one byte; NUL and a PC scan code; or empty for a key that is dropped). Pure: no
+// terminal and no clock; the reader tells it when no further byte came within the escape delay.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "services/console/terminal/key_table.h"
+#include "services/text.h"
+
+namespace vornel {
+
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(SequenceTable sequences);
+
+  // One byte from the terminal. A key text when the byte completes a key (empty: a key that is
+  // dropped); nothing while the key is still incomplete.
+  [[nodiscard]] std::optional<Text> feed(std::uint8_t byte);
+  // No further byte came within the escape delay: ends what is pending (a lone ESC is Esc).
+  [[nodiscard]] std::optional<Text> pause();
+  // True while bytes wait for more; the reader then waits at most the escape delay.
+  [[nodiscard]] bool pending() const { return !pending_.empty(); }
+  // Forgets what is pending.
+  void reset();
+
+ private:
+  std::optional<Text> start(std::uint8_t byte);
+  std::optional<Text> feed_escape(std::uint8_t byte);
+  std::optional<Text> feed_utf8(std::uint8_t byte);
+  std::optional<Text> escape_and(std::uint8_t byte);
+  std::optional<Text> continue_sequence(std::uint8_t byte);
+  std::optional<Text> restart_with(std::uint8_t byte);
+
+  enum class Match { kNone, kPrefix, kWhole };
+  // Whether the pending bytes begin a longer known sequence, are one, or neither.
+  [[nodiscard]] Match match_pending() const;
+
+  SequenceTable sequences_;
+  std::string pending_;  // an unfinished escape sequence or UTF-8 character
+  std::size_t utf8_length_ = 0;
+  bool utf8_after_escape_ = false;  // Alt with a non-ASCII character: read whole, dropped
+};
+
+}  // namespace vornel

@@ -1,0 +1,188 @@
+// The key decoder: terminal byte sequences, with and without a pause of the escape delay after
+// them, and the key texts they give. Dropped keys give nothing; nothing may stay pending.
+#include "services/console/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "services/console/key_codes.h"
+
+namespace vornel {
+namespace {
+
+Text ext(int scan_code) {
+  return key::extended(static_cast<std::uint8_t>(scan_code));
+}
+
+struct DecodeCase {
+  const char* name;
+  std::string bytes;
+  bool pause;  // the escape delay passes after the bytes
+  std::vector<Text> keys;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+std::vector<Text> decode(KeyDecoder& decoder, const DecodeCase& c) {
+  std::vector<Text> keys;
+  auto keep = [&](const std::optional<Text>& key) {
+    if (key && !key->empty()) keys.push_back(*key);
+  };
+  for (char byte : c.bytes) keep(decoder.feed(static_cast<std::uint8_t>(byte)));
+  if (c.pause) keep(decoder.pause());
+  return keys;
+}
+
+std::string case_name(const ::testing::TestParamInfo<DecodeCase>& tested) {
+  return tested.param.name;
+}
+
+class BuiltInDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(BuiltInDecodeTest, GivesTheKeyTexts) {
+  KeyDecoder decoder(built_in_sequence_table());
+  EXPECT_EQ(decode(decoder, GetParam()), GetParam().keys);
+  EXPECT_FALSE(decoder.pending());
+}
+
+const std::string kLongJunk = "\x1b[" + std::string(100, '1') + "m";
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BuiltInDecodeTest,
+    ::testing::Values(
+        DecodeCase{"F1Ss3", "\x1bOP", false, {ext(59)}},
+        DecodeCase{"F1Vt", "\x1b[11~", false, {ext(59)}},
+        DecodeCase{"F1LinuxConsole", "\x1b[[A", false, {ext(59)}},
+        DecodeCase{"ShiftF1", "\x1b[1;2P", false, {ext(84)}},
+        DecodeCase{"CtrlF1", "\x1b[1;5P", false, {ext(94)}},
+        DecodeCase{"AltF1", "\x1b[1;3P", false, {ext(104)}},
+        DecodeCase{"ShiftF5", "\x1b[15;2~", false, {ext(88)}},
+        DecodeCase{"F10", "\x1b[21~", false, {ext(68)}},
+        DecodeCase{"F11", "\x1b[23~", false, {ext(133)}},
+        DecodeCase{"F12", "\x1b[24~", false, {ext(134)}},
+        DecodeCase{"ShiftF11", "\x1b[23;2~", false, {ext(135)}},
+        DecodeCase{"CtrlF12", "\x1b[24;5~", false, {ext(138)}},
+        DecodeCase{"AltF12", "\x1b[24;3~", false, {ext(140)}},
+        DecodeCase{"UpCsi", "\x1b[A", false, {ext(72)}},
+        DecodeCase{"UpSs3", "\x1bOA", false, {ext(72)}},
+        DecodeCase{"DownSs3", "\x1bOB", false, {ext(80)}},
+        DecodeCase{"LeftCsi", "\x1b[D", false, {ext(75)}},
+        DecodeCase{"RightSs3", "\x1bOC", false, {ext(77)}},
+        DecodeCase{"CtrlLeft", "\x1b[1;5D", false, {ext(115)}},
+        DecodeCase{"CtrlRight", "\x1b[1;5C", false, {ext(116)}},
+        DecodeCase{"CtrlHome", "\x1b[1;5H", false, {ext(119)}},
+        DecodeCase{"CtrlEnd", "\x1b[1;5F", false, {ext(117)}},
+        DecodeCase{"CtrlPgUp", "\x1b[5;5~", false, {ext(132)}},
+        DecodeCase{"CtrlPgDn", "\x1b[6;5~", false, {ext(118)}},
+        DecodeCase{
+            "HomeForms", "\x1b[1~\x1b[H\x1bOH\x1b[7~", false, {ext(71), ext(71), ext(71), ext(71)}},
+        DecodeCase{"EndPgUpPgDnInsDel",
+                   "\x1b[4~\x1b[5~\x1b[6~\x1b[2~\x1b[3~",
+                   false,
+                   {ext(79), ext(73), ext(81), ext(82), ext(83)}},
+        DecodeCase{"ShiftTab", "\x1b[Z", false, {ext(15)}},
+        DecodeCase{"KeypadInApplicationMode", "\x1bOq\x1bOk\x1bOM", false, {"1", "+", "\r"}},
+        DecodeCase{"ShiftLeftDropped", "\x1b[1;2D", false, {}},
+        DecodeCase{"AltUpDropped", "\x1b[1;3A", false, {}},
+        DecodeCase{"CtrlShiftLeftDropped", "\x1b[1;6D", false, {}},
+        DecodeCase{"AltLowerA",
+                   "\x1b"
+                   "a",
+                   false,
+                   {ext(30)}},
+        DecodeCase{"AltUpperQ", "\x1bQ", false, {ext(16)}},
+        DecodeCase{"AltDigits",
+                   "\x1b"
+                   "1\x1b"
+                   "9\x1b"
+                   "0",
+                   false,
+                   {ext(120), ext(128), ext(129)}},
+        DecodeCase{"AltMinusEquals", "\x1b-\x1b=", false, {ext(130), ext(131)}},
+        DecodeCase{"AltShiftOAfterTheDelay", "\x1bO", true, {ext(24)}},
+        DecodeCase{"AltBracketAfterTheDelayDropped", "\x1b[", true, {}},
+        DecodeCase{"AltPunctuationDropped", "\x1b,x", false, {"x"}},
+        DecodeCase{"AltEnterDropped", "\x1b\r", false, {}},
+        DecodeCase{"LoneEscAfterTheDelay", "\x1b", true, {"\x1b"}},
+        DecodeCase{"TwoEscs", "\x1b\x1b", true, {"\x1b", "\x1b"}},
+        DecodeCase{"EscThenASequence", "\x1b\x1b[A", false, {"\x1b", ext(72)}},
+        DecodeCase{"BackspaceAsDelete", "\x7f", false, {"\x08"}},
+        DecodeCase{"BackspaceAsCtrlH", "\x08", false, {"\x08"}},
+        DecodeCase{"EnterAndCtrlJ", "\r\n", false, {"\r", "\n"}},
+        DecodeCase{"CtrlLettersAndTab",
+                   "\x03\x01\x1a\t\x1c\x1d",
+                   false,
+                   {"\x03", "\x01", "\x1a", "\t", "\x1c", "\x1d"}},
+        DecodeCase{"CtrlTwoSendsNul", std::string(1, '\0'), false, {ext(3)}},
+        DecodeCase{"Printable", "a Z~", false, {"a", " ", "Z", "~"}},
+        DecodeCase{"Utf8EAcute", "\xc3\xa9", false, {"\x82"}},
+        DecodeCase{"Utf8BoxDrawing", "\xe2\x94\x80", false, {"\xc4"}},
+        DecodeCase{"Utf8WithoutAGlyphDropped", "\xe2\x82\xac", false, {}},
+        DecodeCase{"Utf8FourBytesDropped", "\xf0\x9f\x98\x80", false, {}},
+        DecodeCase{"InvalidLeadBytesDropped", "\xff\x80\xc0\xaf", false, {}},
+        DecodeCase{"OverlongDropped", "\xe0\x80\xaf", false, {}},
+        DecodeCase{"SurrogateDropped", "\xed\xa0\x80", false, {}},
+        DecodeCase{"TruncatedUtf8ThenAscii",
+                   "\xc3"
+                   "a",
+                   false,
+                   {"a"}},
+        DecodeCase{"TruncatedUtf8AtTheDelay", "\xc3", true, {}},
+        DecodeCase{"AltWithUtf8Dropped", "\x1b\xc3\xa9", false, {}},
+        DecodeCase{"UnknownCsiReadWhole",
+                   "\x1b[99x"
+                   "a",
+                   false,
+                   {"a"}},
+        DecodeCase{"UnknownSs3ReadWhole",
+                   "\x1bOZ"
+                   "b",
+                   false,
+                   {"b"}},
+        DecodeCase{"ControlByteBreaksASequence", "\x1b[1\x01", false, {"\x01"}},
+        DecodeCase{"Utf8BreaksASequence", "\x1b[\xc3\xa9", false, {"\x82"}},
+        DecodeCase{"OverlongSequenceReadWhole", kLongJunk + "a", false, {"a"}}),
+    case_name);
+
+// Keys that only the terminal description knows, and single-byte capabilities left to the
+// byte rules.
+class TerminfoDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(TerminfoDecodeTest, GivesTheKeyTexts) {
+  const std::map<std::string, std::string> terminal = {
+      {"kcbt", "\x1b\t"}, {"kf13", "\x1b[25~"}, {"kLFT5", "\x1bOd"}, {"kcub1", "\x08"}};
+  KeyDecoder decoder(build_sequence_table([&](const char* name) -> std::optional<std::string> {
+    auto found = terminal.find(name);
+    if (found == terminal.end()) return std::nullopt;
+    return found->second;
+  }));
+  EXPECT_EQ(decode(decoder, GetParam()), GetParam().keys);
+  EXPECT_FALSE(decoder.pending());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TerminfoDecodeTest,
+    ::testing::Values(DecodeCase{"ShiftTabAsEscTab", "\x1b\t", false, {ext(15)}},
+                      DecodeCase{"ShiftF1AsF13", "\x1b[25~", false, {ext(84)}},
+                      DecodeCase{"CtrlLeftRxvt", "\x1bOd", false, {ext(115)}},
+                      DecodeCase{"SingleByteCapabilityIgnored", "\x08", false, {"\x08"}},
+                      DecodeCase{"BuiltInsRemain", "\x1b[1;5D", false, {ext(115)}}),
+    case_name);
+
+TEST(KeyDecoderTest, EscWaitsForTheDelayAndResetForgetsIt) {
+  KeyDecoder decoder(built_in_sequence_table());
+  EXPECT_FALSE(decoder.feed(0x1b).has_value());
+  EXPECT_TRUE(decoder.pending());
+  EXPECT_FALSE(decoder.feed('[').has_value());
+  decoder.reset();
+  EXPECT_FALSE(decoder.pending());
+  EXPECT_EQ(decoder.feed('A'), Text("A"));
+}
+
+}  // namespace
+}  // namespace vornel
