@@ -11,7 +11,7 @@ void RecordingSink::screen_changed(const ScreenModel& screen, CursorShape cursor
 void RecordingSink::flush(const ScreenModel& screen, CursorShape cursor) {
   screen_changed(screen, cursor);
   flushed_ = screen;
-  ++flushes_;
+  flushed_cursors_.push_back(cursor);
 }
 
 void RecordingSink::line_ended() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "services/console/console_seams.h"
 
@@ -29,9 +30,11 @@ class RecordingSink : public ScreenSink {
 
   int line_ends() const { return line_ends_; }
   int beeps() const { return beeps_; }
-  int flushes() const { return flushes_; }
+  int flushes() const { return static_cast<int>(flushed_cursors_.size()); }
   // The screen as it was at the last flush, the picture a waiting user sees.
   const ScreenModel& flushed_screen() const { return flushed_; }
+  // The cursor shape at each flush, in order.
+  const std::vector<CursorShape>& flushed_cursors() const { return flushed_cursors_; }
 
  private:
   bool terminal_;
@@ -41,7 +44,7 @@ class RecordingSink : public ScreenSink {
   std::string stream_;
   int line_ends_ = 0;
   int beeps_ = 0;
-  int flushes_ = 0;
+  std::vector<CursorShape> flushed_cursors_;
 };
 
 }  // namespace vornel::fakes

@@ -1,15 +1,27 @@
 // The scripted key source.
 #include "tests/console/fakes/scripted_keys.h"
 
+#include <algorithm>
+
 namespace vornel::fakes {
 
+void ScriptedKeys::add(const Text& key) {
+  keys_.push_back({key, pause_next_});
+  pause_next_ = false;
+}
+
 ScriptedKeys& ScriptedKeys::type(std::initializer_list<Text> keys) {
-  keys_.insert(keys_.end(), keys.begin(), keys.end());
+  for (const Text& key : keys) add(key);
   return *this;
 }
 
 ScriptedKeys& ScriptedKeys::type_bytes(const Text& bytes) {
-  for (char byte : bytes) keys_.push_back(Text(1, byte));
+  for (char byte : bytes) add(Text(1, byte));
+  return *this;
+}
+
+ScriptedKeys& ScriptedKeys::pause() {
+  pause_next_ = true;
   return *this;
 }
 
@@ -28,20 +40,25 @@ std::optional<KeyRead> ScriptedKeys::poll() {
     if (ended_) return KeyRead{true, {}};
     return std::nullopt;
   }
-  KeyRead read{false, keys_.front()};
+  if (keys_.front().after_pause) return std::nullopt;
+  KeyRead read{false, keys_.front().text};
   keys_.pop_front();
   return read;
 }
 
 KeyRead ScriptedKeys::wait() {
   ++waits_;
+  if (!keys_.empty()) keys_.front().after_pause = false;
   if (std::optional<KeyRead> read = poll()) return *read;
   throw ScriptExhausted{};
 }
 
+// Only the keys already typed are dropped; those after the next pause come later.
 void ScriptedKeys::discard_typeahead() {
   ++discards_;
-  keys_.clear();
+  auto waiting =
+      std::find_if(keys_.begin(), keys_.end(), [](const Key& k) { return k.after_pause; });
+  keys_.erase(keys_.begin(), waiting);
 }
 
 std::optional<Text> ScriptedKeys::read_line_bytes() {

@@ -1,5 +1,6 @@
 // A key source that plays a script: key texts in order, then (optionally) the end of input,
-// and whole lines for redirected-input mode.
+// and whole lines for redirected-input mode. Keys typed after a pause arrive only when the
+// console waits, so a test can look at the screen between the parts of its script.
 #pragma once
 
 #include <deque>
@@ -25,6 +26,8 @@ class ScriptedKeys : public KeySource {
   ScriptedKeys& type(std::initializer_list<Text> keys);
   // Each byte of the text as one key.
   ScriptedKeys& type_bytes(const Text& bytes);
+  // The keys typed next are not waiting yet: the next wait() brings them.
+  ScriptedKeys& pause();
   // After the keys (and lines) run out, the input ends.
   ScriptedKeys& end_input();
   // A line for read_line_bytes (redirected mode).
@@ -44,7 +47,14 @@ class ScriptedKeys : public KeySource {
  private:
   bool terminal_;
   bool ended_ = false;
-  std::deque<Text> keys_;
+  struct Key {
+    Text text;
+    bool after_pause;
+  };
+  void add(const Text& key);
+
+  bool pause_next_ = false;
+  std::deque<Key> keys_;
   std::deque<Text> lines_;
   int discards_ = 0;
   int waits_ = 0;
