@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,21 +75,31 @@ bool parse_arguments(int argc, char** argv, Arguments& args) {
   return true;
 }
 
-// Runs the mode the given number of times, each on a fresh copy of the data set, and keeps
-// the run with the median time.
-template <typename Run>
-ModeResult measure_mode(const Arguments& args, Run run) {
-  std::vector<ModeResult> all;
-  for (int i = 0; i < args.runs; ++i) {
-    reset_data_set(args.folder);
-    ModeResult one{run(), false, args.runs};
-    one.repaired = repaired_as_expected(args.folder);
-    all.push_back(one);
+using Run = std::function<Measured()>;
+
+// One run on a fresh copy of the data set, checked against the expected repair.
+ModeResult run_once(const Arguments& args, const Run& run) {
+  reset_data_set(args.folder);
+  ModeResult one{run(), false, args.runs};
+  one.repaired = repaired_as_expected(args.folder);
+  return one;
+}
+
+// Takes turns between the modes, round after round, so that each meets the machine in the
+// same state; keeps each mode's run with the median time.
+std::vector<ModeResult> measure_modes(const Arguments& args, const std::vector<Run>& modes) {
+  std::vector<std::vector<ModeResult>> all(modes.size());
+  for (int round = 0; round < args.runs; ++round) {
+    for (std::size_t m = 0; m < modes.size(); ++m) all[m].push_back(run_once(args, modes[m]));
   }
-  std::sort(all.begin(), all.end(), [](const ModeResult& a, const ModeResult& b) {
-    return a.measured.seconds < b.measured.seconds;
-  });
-  return all[all.size() / 2];
+  std::vector<ModeResult> medians;
+  for (std::vector<ModeResult>& runs : all) {
+    std::sort(runs.begin(), runs.end(), [](const ModeResult& a, const ModeResult& b) {
+      return a.measured.seconds < b.measured.seconds;
+    });
+    medians.push_back(runs[runs.size() / 2]);
+  }
+  return medians;
 }
 
 int bench(const Arguments& args) {
@@ -98,16 +109,24 @@ int bench(const Arguments& args) {
   results.facts = make_data_set(args.folder, args.options);
   const std::string scratch = args.folder + "/run";
   const std::string self = fs::read_symlink("/proc/self/exe").string();
-  results.floor = measure_mode(args, [&] {
+  std::vector<Run> modes = {[&] {
     return run_redirected({self, "--floor", args.folder}, "", scratch + ".out", scratch + ".err");
-  });
-  if (access(args.program.c_str(), X_OK) == 0) {
+  }};
+  const bool have_program = access(args.program.c_str(), X_OK) == 0;
+  if (have_program) {
     std::fprintf(stderr, "vornel-bench: measuring %s\n", args.program.c_str());
-    const std::string typed = args.folder;
-    results.redirected = measure_mode(args, [&] {
-      return run_redirected({args.program}, " " + typed + "\n", scratch + ".out", scratch + ".err");
+    // A key for the banner, then the data path and Enter.
+    modes.push_back([&] {
+      return run_redirected({args.program}, " " + args.folder + "\n", scratch + ".out",
+                            scratch + ".err");
     });
-    results.terminal = measure_mode(args, [&] { return run_on_terminal({args.program}, typed); });
+    modes.push_back([&] { return run_on_terminal({args.program}, args.folder); });
+  }
+  const std::vector<ModeResult> measured = measure_modes(args, modes);
+  results.floor = measured[0];
+  if (have_program) {
+    results.redirected = measured[1];
+    results.terminal = measured[2];
   }
   return print_report(results) ? 0 : 1;
 }

@@ -170,12 +170,14 @@ TEST(ModelEdges, SecondRunWritesTheSameBytes) {
 
 class IndividualCountTest : public testing::TestWithParam<CountCase> {};
 
-// Every individual points at block 1, so the RINs repaired are exactly the RINs visited.
+// The last three individuals point at block 1, so the last RIN repaired is the last visited.
 TEST_P(IndividualCountTest, VisitsTheWholeRecordsOnly) {
   const CountCase& c = GetParam();
   const int individuals = static_cast<int>(c.length / kIndividualSize) + 1;
   DataSet set = blank_data_set(individuals, 1);
-  for (int rin = 1; rin <= individuals; ++rin) set_notes_pointer(set, rin, 1);
+  for (int rin = std::max(1, individuals - 2); rin <= individuals; ++rin) {
+    set_notes_pointer(set, rin, 1);
+  }
   set.individuals.resize(c.length);
   const RepairResult result = expected_repair(set);
   const int visited = result.repaired.empty() ? 0 : result.repaired.back();
