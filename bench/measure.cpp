@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,8 +47,26 @@ void read_io_counts(pid_t pid, Measured& out) {
   }
 }
 
+constexpr int kGiveUpSeconds = 120;
+
+// Waits up to the limit for the process to end; kills it after that.
+void wait_or_kill(pid_t pid, Measured& out) {
+  const int handle = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (handle < 0) return;  // no pidfd: the wait below has no limit
+  pollfd poller{handle, POLLIN, 0};
+  int ready = 0;
+  while ((ready = poll(&poller, 1, kGiveUpSeconds * 1000)) < 0 && errno == EINTR) {
+  }
+  close(handle);
+  if (ready == 0) {
+    kill(pid, SIGKILL);
+    out.problem = "gave up waiting for the program";
+  }
+}
+
 // Waits for the end without reaping, takes the counts, then reaps with the resource usage.
 void reap(pid_t pid, Measured& out) {
+  wait_or_kill(pid, out);
   siginfo_t info{};
   while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
   }
@@ -102,7 +121,6 @@ struct Step {
 
 constexpr int kSettleMs = 50;   // the awaited text has shown: let the output settle
 constexpr int kRetryMs = 2000;  // after the last step: type a key again now and then
-constexpr double kGiveUpSeconds = 120;
 
 class TerminalScript {
  public:
