@@ -29,6 +29,7 @@ Text Console::edit_line() {
   EntryView view(screen_);
   std::size_t shown = 0;  // the entry length now drawn on the screen
   std::size_t changed_from = LineEditor::kUnchanged;
+  LineEditor::Outcome outcome = LineEditor::Outcome::kContinue;
   for (;;) {
     view.make_room(editor.entry().size());
     if (changed_from != LineEditor::kUnchanged) {
@@ -36,20 +37,16 @@ Text Console::edit_line() {
       shown = editor.entry().size();
     }
     view.place_cursor(editor.cursor());
+    if (outcome == LineEditor::Outcome::kDone) {
+      finish_entry(view.row_of(editor.cursor()), editor.entry());
+      return editor.entry();
+    }
+    if (outcome == LineEditor::Outcome::kBreak) break_entry(editor.entry());
     cursor_ = editor.insert_mode() ? CursorShape::kBlock : CursorShape::kUnderline;
     changed();
 
     changed_from = LineEditor::kUnchanged;
-    switch (take_keys(editor, changed_from)) {
-      case LineEditor::Outcome::kDone:
-        finish_entry(view.row_of(editor.cursor()), editor.entry());
-        return editor.entry();
-      case LineEditor::Outcome::kBreak:
-        view.place_cursor(editor.cursor());
-        break_entry(editor.entry());
-      default:
-        break;
-    }
+    outcome = take_keys(editor, changed_from);
   }
 }
 
@@ -60,6 +57,7 @@ LineEditor::Outcome Console::take_keys(LineEditor& editor, std::size_t& changed_
   for (int taken = 1;; ++taken) {
     if (read.end_of_input) {
       cursor_ = CursorShape::kHidden;
+      changed();
       raise_error(error::kInputPastEndOfFile);
     }
     LineEditor::Step step = editor.feed(read.key);

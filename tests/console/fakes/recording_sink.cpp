@@ -10,8 +10,7 @@ void RecordingSink::screen_changed(const ScreenModel& screen, CursorShape cursor
 
 void RecordingSink::flush(const ScreenModel& screen, CursorShape cursor) {
   screen_changed(screen, cursor);
-  flushed_ = screen;
-  flushed_cursors_.push_back(cursor);
+  frames_.push_back({screen, cursor});
 }
 
 void RecordingSink::line_ended() {

@@ -30,21 +30,27 @@ class RecordingSink : public ScreenSink {
 
   int line_ends() const { return line_ends_; }
   int beeps() const { return beeps_; }
-  int flushes() const { return static_cast<int>(flushed_cursors_.size()); }
-  // The screen as it was at the last flush, the picture a waiting user sees.
-  const ScreenModel& flushed_screen() const { return flushed_; }
-  // The cursor shape at each flush, in order.
-  const std::vector<CursorShape>& flushed_cursors() const { return flushed_cursors_; }
+  int flushes() const { return static_cast<int>(frames_.size()); }
+  // What each flush showed, in order: the pictures a waiting user sees.
+  struct Frame {
+    ScreenModel screen;
+    CursorShape cursor;
+  };
+  const std::vector<Frame>& frames() const { return frames_; }
+  // The screen at the last flush (a blank one before the first).
+  const ScreenModel& flushed_screen() const {
+    return frames_.empty() ? blank_ : frames_.back().screen;
+  }
 
  private:
   bool terminal_;
   ScreenModel screen_;
-  ScreenModel flushed_;
+  ScreenModel blank_;
   CursorShape cursor_ = CursorShape::kHidden;
   std::string stream_;
   int line_ends_ = 0;
   int beeps_ = 0;
-  std::vector<CursorShape> flushed_cursors_;
+  std::vector<Frame> frames_;
 };
 
 }  // namespace vornel::fakes
