@@ -4,7 +4,7 @@
 #include "repair/block_number.h"
 #include "repair/data_path.h"
 
-namespace vornel::dataset {
+namespace vornel::paf {
 
 namespace {
 
@@ -38,4 +38,4 @@ void open_individuals_file(RecordFiles& files, const Text& data_path, const Site
                   kIndividualRecordLength, where);
 }
 
-}  // namespace vornel::dataset
+}  // namespace vornel::paf

@@ -10,7 +10,7 @@
 #include "services/files/text_var.h"
 #include "services/text.h"
 
-namespace vornel::dataset {
+namespace vornel::paf {
 
 inline constexpr std::string_view kNotesFileName = "NOTES2.DAT";
 inline constexpr std::string_view kIndividualsFileName = "INDIV2.DAT";
@@ -47,4 +47,4 @@ struct IndividualViews {
 void open_individuals_file(RecordFiles& files, const Text& data_path,
                            const Site& where = Site::current());
 
-}  // namespace vornel::dataset
+}  // namespace vornel::paf

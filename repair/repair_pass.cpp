@@ -16,8 +16,8 @@ namespace vornel {
 
 namespace {
 
-using dataset::kIndividualsFile;
-using dataset::kNotesFile;
+using paf::kIndividualsFile;
+using paf::kNotesFile;
 
 class RepairPass {
  public:
@@ -41,7 +41,7 @@ class RepairPass {
   void open_files(const Text& data_path) {
     errors_.begin_statement(statement::kPassStart);
     notes_.define(files_);
-    dataset::open_individuals_file(files_, data_path);
+    paf::open_individuals_file(files_, data_path);
     individual_.define(files_);
   }
 
@@ -52,7 +52,7 @@ class RepairPass {
     std::int32_t length = files_.file_length(kIndividualsFile);
     walk_ = ChainWalk(files_.file_length(kNotesFile));
     return static_cast<float>(static_cast<double>(length) /
-                              static_cast<double>(dataset::kIndividualRecordLength));
+                              static_cast<double>(paf::kIndividualRecordLength));
   }
 
   void show_progress_screen() {
@@ -127,8 +127,8 @@ class RepairPass {
   Console& console_;
   RecordFiles& files_;
   ErrorState& errors_;
-  dataset::NotesBlockViews notes_;
-  dataset::IndividualViews individual_;
+  paf::NotesBlockViews notes_;
+  paf::IndividualViews individual_;
   ChainWalk walk_{0};
   BrokenChains broken_;
 };

@@ -13,7 +13,7 @@ namespace vornel {
 
 namespace {
 
-using dataset::kNotesFile;
+using paf::kNotesFile;
 
 // Where the run goes on after the trap has taken an error and resumed, or at the start.
 enum class EntryPoint { kPathPrompt, kNotFoundScreen };
@@ -72,14 +72,14 @@ class RunSequence {
   // NOTES2.DAT must open for input and hold more than one byte. When it does, it is left open
   // as file 1 for random access with 256-byte records; otherwise no file is left open.
   bool notes_file_passes_check() {
-    const Text name = data_set_file_name(data_path_, dataset::kNotesFileName);
+    const Text name = data_set_file_name(data_path_, paf::kNotesFileName);
     errors_.begin_statement(statement::kExistenceOpen);
-    files_.open_file("I", kNotesFile, name, dataset::kDefaultRecordLength);
+    files_.open_file("I", kNotesFile, name, paf::kDefaultRecordLength);
     errors_.begin_statement(statement::kExistenceRest);
     std::int32_t length = files_.file_length(kNotesFile);
     files_.close_files({kNotesFile});
     if (length <= 1) return false;
-    files_.open_file("R", kNotesFile, name, dataset::kNotesRecordLength);
+    files_.open_file("R", kNotesFile, name, paf::kNotesRecordLength);
     return true;
   }
 

@@ -13,6 +13,7 @@ namespace {
 
 struct WalkCase {
   const char* name;
+  friend void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
   std::int32_t notes_length;
   std::vector<std::int16_t> blocks;  // in walk order; the last one is the one judged
   bool last_may_be_read;
@@ -53,6 +54,7 @@ TEST(ChainWalk, StartingTheNextWalkForgetsTheVisitedBlocks) {
 
 struct LinesCase {
   const char* name;
+  friend void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
   std::vector<std::int32_t> rins;
   std::vector<Text> lines;
 };

@@ -13,6 +13,7 @@ namespace {
 
 struct RouteCase {
   const char* name;
+  friend void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
   std::uint16_t statement;
   std::uint16_t number;
   bool resumes;

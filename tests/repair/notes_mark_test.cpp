@@ -21,6 +21,7 @@ Text text_with_nuls(const std::vector<int>& positions) {
 
 struct MarkCase {
   const char* name;
+  friend void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
   std::vector<int> nuls;
   int carry_in;
   BlockFinding expected;

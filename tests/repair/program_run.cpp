@@ -1,0 +1,78 @@
+// The in-process run of the whole program.
+#include "tests/repair/program_run.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+#include "repair/run_sequence.h"
+#include "tools/dataset/files.h"
+
+namespace vornel::testing {
+
+TempFolder::TempFolder() {
+  char name[] = "/tmp/vnXXXXXX";
+  if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+  path_ = name;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+ProgramRun::ProgramRun(bool terminal) : keys(terminal), sink(terminal), terminal_(terminal) {}
+
+ProgramRun& ProgramRun::type_path(const std::string& entry) {
+  keys.type({"k"});
+  if (terminal_) {
+    keys.type_bytes(entry);
+    keys.type({"\r"});
+  } else {
+    keys.add_line(entry);
+  }
+  return *this;
+}
+
+ProgramRun& ProgramRun::type(std::initializer_list<Text> more) {
+  keys.type(more);
+  return *this;
+}
+
+RunOutcome ProgramRun::run() {
+  RecordFiles files(*used_host, errors);
+  RunOutcome outcome = RunEnding(console, files, errors, std::chrono::milliseconds{0}).run([&] {
+    run_notes_repair(console, files, errors);
+  });
+  if (files.any_open() || host.open_descriptors() != 0) {
+    throw std::logic_error("a file was left open at the end of the run");
+  }
+  return outcome;
+}
+
+std::vector<int> ProgramRun::shown_rins() const {
+  // After the label, each RIN is a line of its own up to the final message.
+  std::vector<int> rins;
+  const std::string& stream = sink.stream();
+  std::size_t at = stream.find("Checking Notes for RIN#  \r\n");
+  if (at == std::string::npos) return rins;
+  std::istringstream lines(stream.substr(at));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && line.starts_with(' ')) {
+    rins.push_back(std::atoi(line.c_str()));
+  }
+  return rins;
+}
+
+void write_set(const TempFolder& folder, const dataset::DataSet& set) {
+  dataset::write_data_set(folder.path(), set);
+}
+
+dataset::DataSet read_set(const TempFolder& folder) {
+  return dataset::read_data_set(folder.path());
+}
+
+}  // namespace vornel::testing

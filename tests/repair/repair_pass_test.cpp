@@ -1,0 +1,201 @@
+// Whole runs of the program over hand-made data sets: which blocks of NOTES2.DAT are written
+// back with which bytes, which RINs are shown, which broken chains are named, and that
+// INDIV2.DAT stays byte for byte as it was. Each case is also checked against the generator's
+// own model of the repair.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
+
+#include "tests/repair/case_name.h"
+#include "tests/repair/program_run.h"
+#include "tools/dataset/expected_repair.h"
+#include "tools/dataset/files.h"
+
+namespace vornel::testing {
+namespace {
+
+using dataset::DataSet;
+using namespace std::string_view_literals;
+
+// A 254-byte text: the head, then 'x' up to the tail, then the tail.
+std::string text(std::string_view head, std::string_view tail = {}) {
+  std::string bytes(head);
+  bytes.resize(dataset::kTextSize - tail.size(), 'x');
+  bytes += tail;
+  return bytes;
+}
+
+struct Rewrite {
+  int block;
+  int mark_position;  // text positions from here on become NUL
+};
+
+struct PassCase {
+  const char* name;
+  friend void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+  std::function<DataSet()> build;
+  std::vector<Rewrite> rewrites;
+  std::vector<int> shown;
+  std::vector<int> broken;
+  std::size_t notes_length = 0;  // after the run; 0: as before
+};
+
+// RIN 1 with a chain of the given blocks (link, text) starting at block 1.
+DataSet one_chain(const std::vector<std::pair<std::uint16_t, std::string>>& blocks) {
+  DataSet set = dataset::blank_data_set(1, static_cast<int>(blocks.size()));
+  dataset::set_notes_pointer(set, 1, 1);
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    dataset::set_block(set, static_cast<int>(i) + 1, blocks[i].first, blocks[i].second);
+  }
+  return set;
+}
+
+DataSet typical_run() {
+  // One individual whose notes take blocks 7 and 9; the mark stands at text position 41.
+  DataSet set = dataset::blank_data_set(1, 9);
+  dataset::set_notes_pointer(set, 1, 7);
+  dataset::set_block(set, 7, 9, text("Born in a small town near the river."));
+  dataset::set_block(set, 9, 0, text("Married twice; first to a weaver's son.\n\0\0\0stray"sv));
+  return set;
+}
+
+DataSet partly_present_last_block() {
+  // Block 3 (record 4) stops after 98 text bytes without a mark: the rest reads as NULs.
+  DataSet set = one_chain({{2, text("a")}, {3, text("b")}, {0, text("c")}});
+  set.notes.resize(3 * 256 + 2 + 98);
+  return set;
+}
+
+DataSet link_zero_with_nuls_in_header() {
+  DataSet set = one_chain({{0, text("no mark here")}});
+  std::fill(set.notes.begin() + 2, set.notes.begin() + 256, 0);  // the header holds NULs
+  return set;
+}
+
+DataSet two_individuals(std::uint16_t first_pointer) {
+  DataSet set = dataset::blank_data_set(2, 3);
+  dataset::set_notes_pointer(set, 1, first_pointer);
+  dataset::set_notes_pointer(set, 2, 3);
+  dataset::set_block(set, 1, 0, text("first\0\0\0strays"sv, "\0\0"sv));
+  dataset::set_block(set, 3, 0, text("\0second chain\0\0\0zz"sv));
+  return set;
+}
+
+const PassCase kCases[] = {
+    {"TypicalRun", typical_run, {{9, 41}}, {1}, {}},
+    {"SplitOnePlusTwo",
+     [] {
+       return one_chain({{2, text("one", "\0"sv)}, {0, text("\0\0strays"sv)}});
+     },
+     {{2, 3}},
+     {1},
+     {}},
+    {"SplitTwoPlusOne",
+     [] {
+       return one_chain({{2, text("two", "\0\0"sv)}, {0, text("\0strays"sv)}});
+     },
+     {{2, 2}},
+     {1},
+     {}},
+    {"NulThenNonNulIsNoSplit",
+     [] {
+       return one_chain({{2, text("a", "\0"sv)}, {0, text("\0b\0\0\0strays"sv)}});
+     },
+     {{2, 3}},  // the mark inside block 2, not a split one
+     {1},
+     {}},
+    {"NonNulEndResetsTheCarry",
+     [] {
+       return one_chain(
+           {{2, text("a", "\0"sv)}, {3, text("b", "z")}, {0, text("\0\0c\0\0\0strays"sv)}});
+     },
+     {{3, 4}},
+     {1},
+     {}},
+    {"MarkAtPosition1",
+     [] {
+       return one_chain({{0, text("\0\0\0strays"sv)}});
+     },
+     {{1, 1}},
+     {1},
+     {}},
+    {"MarkAt252",
+     [] {
+       return one_chain({{0, text("", "\0\0\0"sv)}});
+     },
+     {{1, 252}},
+     {1},
+     {}},
+    {"NoNotesAndACarryNotPassedOn",
+     [] { return two_individuals(1); },
+     {{1, 6}, {3, 14}},
+     {1, 2},
+     {}},
+    {"PointerZeroShowsNothing", [] { return two_individuals(0); }, {{3, 14}}, {2}, {}},
+    {"PartlyPresentLastBlockWrittenWhole", partly_present_last_block, {{3, 99}}, {1}, {}, 4 * 256},
+    {"LinkZeroIsBroken", link_zero_with_nuls_in_header, {}, {}, {1}},
+    {"LinkBeyondTheEndIsBroken",
+     [] {
+       return one_chain({{40, text("no mark")}});
+     },
+     {},
+     {},
+     {1}},
+    {"LoopIsBroken",
+     [] {
+       return one_chain({{2, text("a")}, {1, text("b")}});
+     },
+     {},
+     {},
+     {1}},
+    {"PointerBeyondTheEndIsBroken", [] { return two_individuals(200); }, {{3, 14}}, {2}, {1}},
+};
+
+class RepairPassRun : public ::testing::TestWithParam<PassCase> {};
+
+DataSet expected_after(const DataSet& before, const PassCase& c) {
+  DataSet after = before;
+  if (c.notes_length != 0) after.notes.resize(c.notes_length, 0);
+  for (const Rewrite& rewrite : c.rewrites) {
+    std::size_t start = dataset::block_offset(rewrite.block) + dataset::kTextOffset;
+    for (std::size_t p = static_cast<std::size_t>(rewrite.mark_position); p <= dataset::kTextSize;
+         ++p) {
+      after.notes[start + p - 1] = 0;
+    }
+  }
+  return after;
+}
+
+TEST_P(RepairPassRun, WritesTheBlocksWithTheMarkAndNothingElse) {
+  const PassCase& c = GetParam();
+  TempFolder folder;
+  const DataSet before = c.build();
+  write_set(folder, before);
+  ProgramRun program;
+  program.type_path(folder.typed());
+
+  RunOutcome outcome = program.run();
+
+  EXPECT_EQ(outcome.exit_status, 0);
+  DataSet after = read_set(folder);
+  EXPECT_EQ(after.individuals, before.individuals);
+  EXPECT_EQ(after.notes, expected_after(before, c).notes);
+  EXPECT_EQ(program.shown_rins(), c.shown);
+  EXPECT_EQ(program.row(8), "                               **** ALL DONE ****");
+  if (c.broken.empty()) {
+    EXPECT_EQ(program.row(10), "");
+  } else {
+    EXPECT_TRUE(program.row(10).starts_with("Notes left unchanged (broken chain) for RIN#"));
+  }
+
+  dataset::RepairResult model = dataset::expected_repair(before);
+  EXPECT_EQ(after.notes, model.notes) << "the generator's model disagrees";
+  EXPECT_EQ(c.shown, model.repaired);
+  EXPECT_EQ(c.broken, model.unchanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RepairPassRun, ::testing::ValuesIn(kCases), CaseName{});
+
+}  // namespace
+}  // namespace vornel::testing

@@ -1,0 +1,172 @@
+// The endings of a run: what each prints, in which order it closes the files and waits at the
+// closing prompt, and the exit status (or signal) it ends with.
+#include "services/runtime/run_ending.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "services/files/host_file_system.h"
+#include "services/runtime/fatal_report.h"
+#include "services/runtime/run_error.h"
+#include "tests/console/fakes/recording_sink.h"
+#include "tests/console/fakes/scripted_keys.h"
+#include "tests/repair/case_name.h"
+#include "tests/repair/program_run.h"
+
+namespace vornel::testing {
+namespace {
+
+// Keys that log the closing prompt's steps, and whether files were open at its wait. The user
+// presses a key once the prompt is shown.
+class WatchingKeys : public fakes::ScriptedKeys {
+ public:
+  WatchingKeys(bool terminal, FaultInjectingHostFileSystem& host)
+      : ScriptedKeys(terminal), host_(host) {}
+  void discard_typeahead() override {
+    ScriptedKeys::discard_typeahead();
+    log.push_back("discard");
+    type({"z"});
+  }
+  KeyRead wait() override {
+    log.push_back(host_.open_descriptors() == 0 ? "wait" : "wait with files open");
+    return ScriptedKeys::wait();
+  }
+  std::vector<std::string> log;
+
+ private:
+  FaultInjectingHostFileSystem& host_;
+};
+
+struct Ending {
+  TempFolder folder;
+  PosixHostFileSystem posix{""};
+  FaultInjectingHostFileSystem host{posix};
+  WatchingKeys keys;
+  fakes::RecordingSink sink;
+  ErrorState errors;
+  Console console{sink, keys, errors};
+  RecordFiles files{host, errors};
+
+  Ending(bool input_terminal, bool output_terminal)
+      : keys(input_terminal, host), sink(output_terminal) {}
+
+  // Runs the body with a file open, as the program would have one.
+  RunOutcome run(const std::function<void(Ending&)>& body) {
+    return RunEnding(console, files, errors, std::chrono::milliseconds{0}).run([&] {
+      files.open_file("R", 3, folder.typed() + "/SOME.DAT", 16);
+      body(*this);
+    });
+  }
+};
+
+const Site kBadCursor = Site::current();
+
+struct EndingCase {
+  const char* name;
+  friend void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+  std::function<void(Ending&)> body;
+  int status;
+  int signal;
+  std::string printed;  // what the ending itself writes, before any closing prompt
+  bool prompts;         // when both streams are the terminal
+};
+
+const std::string kReportOfBadCursor =
+    "\r\nIllegal function call in line 10 of module VORNEL12 at address " +
+    code_place_text(code_place_of(kBadCursor)) + "\r\n";
+
+const EndingCase kEndings[] = {
+    {"Returned", [](Ending&) {}, 0, 0, "", false},
+    {"EndRun", [](Ending&) { end_run(); }, 0, 0, "", false},
+    {"InputEnded", [](Ending&) { throw InputEnded{}; }, 0, 0, "", false},
+    {"ErrorBeforeTheTrapIsArmed",
+     [](Ending& e) {
+       e.errors.begin_statement(10);
+       e.console.position_cursor(0, 1, kBadCursor);
+     },
+     1, 0, kReportOfBadCursor, true},
+    {"ErrorWhileTheHandlerRuns",
+     [](Ending& e) {
+       e.errors.arm_trap();
+       e.errors.begin_statement(130);
+       ASSERT_TRUE(e.errors.offer_to_trap(63));
+       e.errors.begin_statement(400);
+       e.console.position_cursor(0, 1, kBadCursor);
+     },
+     1, 0,
+     "\r\nIllegal function call in line 400 of module VORNEL12 at address " +
+         code_place_text(code_place_of(kBadCursor)) + "\r\n",
+     true},
+    {"Break", [](Ending&) { throw BreakTyped{}; }, 1, 0, "", true},
+    {"Signal", [](Ending&) { throw Interrupted{SIGTERM}; }, 1, SIGTERM, "", false},
+};
+
+class RunEndings : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(RunEndings, ReportCloseThenPromptOnTheTerminal) {
+  const EndingCase& c = GetParam();
+  Ending ending(true, true);
+  RunOutcome outcome = ending.run(c.body);
+
+  EXPECT_EQ(outcome.exit_status, c.status);
+  EXPECT_EQ(outcome.signal, c.signal);
+  EXPECT_FALSE(ending.files.any_open());
+  EXPECT_EQ(ending.host.open_descriptors(), 0u);
+  std::string expected = c.printed;
+  if (c.prompts) expected += "\r\nHit any key to return to system\r\n";
+  EXPECT_EQ(ending.sink.stream(), expected);
+  std::vector<std::string> steps;
+  if (c.prompts) steps = {"discard", "wait"};
+  EXPECT_EQ(ending.keys.log, steps);
+}
+
+TEST_P(RunEndings, NoPromptUnlessBothStreamsAreTheTerminal) {
+  const EndingCase& c = GetParam();
+  for (auto [input, output] : {std::pair{false, true}, {true, false}, {false, false}}) {
+    Ending ending(input, output);
+    RunOutcome outcome = ending.run(c.body);
+    EXPECT_EQ(outcome.exit_status, c.status);
+    EXPECT_EQ(ending.sink.stream(), c.printed);
+    EXPECT_TRUE(ending.keys.log.empty());
+    EXPECT_EQ(ending.host.open_descriptors(), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunEndings, ::testing::ValuesIn(kEndings), CaseName{});
+
+TEST(RunEnding, KeysTypedBeforeThePromptDoNotDismissIt) {
+  Ending ending(true, true);
+  ending.keys.type({"a", "b", "\r"});
+  RunOutcome outcome = ending.run([](Ending&) { throw BreakTyped{}; });
+  EXPECT_EQ(outcome.exit_status, 1);
+  EXPECT_EQ(ending.keys.log, (std::vector<std::string>{"discard", "wait"}));
+  EXPECT_EQ(ending.keys.keys_left(), 0u);
+}
+
+TEST(RunEnding, NormalEndClearsTheErrorNumber) {
+  Ending ending(true, true);
+  RunOutcome outcome = ending.run([](Ending& e) {
+    e.errors.set_error_number(53);
+    end_run();
+  });
+  EXPECT_EQ(outcome.exit_status, 0);
+  EXPECT_EQ(ending.errors.error_number(), 0);
+}
+
+TEST(RunEnding, AFileThatCannotBeClosedIsNoNormalEnd) {
+  Ending ending(false, false);
+  RunOutcome outcome = ending.run([](Ending& e) {
+    e.host.fail(HostCall::kClose, 1, EIO);
+    end_run();
+  });
+  EXPECT_EQ(outcome.exit_status, 1);
+  EXPECT_NE(ending.sink.stream().find(" of module VORNEL12 at address "), std::string::npos);
+  EXPECT_EQ(ending.host.open_descriptors(), 0u);
+}
+
+}  // namespace
+}  // namespace vornel::testing
