@@ -1,0 +1,76 @@
+// Choosing and wiring the backends for standard input and output.
+#include "services/console/terminal/console_backend.h"
+
+#include <unistd.h>
+
+#include <utility>
+
+#include "services/console/terminal/input_terminfo.h"
+#include "services/console/terminal/raw_input_mode.h"
+#include "services/console/terminal/resize_signal.h"
+#include "services/console/terminal/stream_keys.h"
+#include "services/console/terminal/stream_sink.h"
+#include "services/console/terminal/terminal_keys.h"
+#include "services/console/terminal/terminal_screen.h"
+#include "services/runtime/interrupts.h"
+
+namespace vornel {
+struct ConsoleBackend::Parts {
+  std::unique_ptr<TerminalScreen> screen;
+  std::unique_ptr<StreamSink> stream;
+  std::unique_ptr<RawInputMode> raw_input;
+  std::unique_ptr<KeySource> keys;
+  bool finished = false;
+};
+
+ConsoleBackend::ConsoleBackend() : parts_(std::make_unique<Parts>()) {
+  install_interrupt_handlers();
+  const bool input_terminal = isatty(0) == 1;
+  if (isatty(1) == 1) {
+    // Before curses starts, so that it leaves window size changes to this program.
+    int resize_fd = install_resize_signal();
+    try {
+      parts_->screen = std::make_unique<TerminalScreen>();
+    } catch (...) {
+      remove_resize_signal();
+      throw;
+    }
+    if (input_terminal) {
+      TerminalScreen* screen = parts_->screen.get();
+      parts_->keys = std::make_unique<TerminalKeys>(
+          0, KeyDecoder(screen->key_sequences()), resize_fd, [screen] { screen->check_resize(); });
+    }
+  } else {
+    parts_->stream = std::make_unique<StreamSink>(1);
+    if (input_terminal) {
+      SequenceTable sequences = input_terminal_sequences();
+      parts_->raw_input = std::make_unique<RawInputMode>(0);
+      parts_->keys = std::make_unique<TerminalKeys>(0, KeyDecoder(std::move(sequences)));
+    }
+  }
+  if (!input_terminal) parts_->keys = std::make_unique<StreamKeys>(0);
+}
+
+ConsoleBackend::~ConsoleBackend() {
+  finish(parts_->screen ? parts_->screen->last_screen() : ScreenModel{});
+}
+
+ScreenSink& ConsoleBackend::sink() {
+  if (parts_->screen) return *parts_->screen;
+  return *parts_->stream;
+}
+
+KeySource& ConsoleBackend::keys() {
+  return *parts_->keys;
+}
+
+void ConsoleBackend::finish(const ScreenModel& last_screen) {
+  if (parts_->finished) return;
+  parts_->finished = true;
+  if (parts_->screen) parts_->screen->finish(last_screen);
+  if (parts_->stream) parts_->stream->finish();
+  if (parts_->raw_input) parts_->raw_input->restore();
+  remove_resize_signal();
+}
+
+}  // namespace vornel

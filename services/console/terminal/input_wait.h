@@ -1,0 +1,23 @@
+// Waiting for input on a descriptor without spinning, woken by the terminating signals (which
+// end the wait by throwing Interrupted) and, optionally, by one more descriptor of the caller's.
+#pragma once
+
+#include <cstddef>
+
+namespace vornel {
+
+struct InputReady {
+  bool input = false;   // the descriptor has bytes (or its end) to read
+  bool hangup = false;  // the descriptor's other side has gone away
+  bool other = false;   // the caller's other descriptor became readable
+};
+
+// Waits at most timeout_ms (-1: no limit, 0: only looks). Throws Interrupted when a
+// terminating signal has come, before or during the wait.
+[[nodiscard]] InputReady wait_for_input(int fd, int timeout_ms, int other_fd = -1);
+
+// Writes all bytes, retrying after signals and short writes. False when the write failed
+// (a closed pipe, a full disk); the bytes are then lost.
+[[nodiscard]] bool write_all(int fd, const char* bytes, std::size_t size);
+
+}  // namespace vornel

@@ -1,0 +1,20 @@
+// The screen model as plain text lines, to leave the program's last screen readable on the
+// terminal's normal screen after the run. Pure.
+#pragma once
+
+#include <string>
+
+#include "services/console/screen_model.h"
+
+namespace vornel {
+
+enum class TextEncoding { kUtf8, kAscii };
+
+// Each row as its glyphs (UTF-8, or the ASCII stand-ins) and a line feed; the blanks at the
+// end of each row are trimmed and blank rows at the end are left out.
+[[nodiscard]] std::string screen_as_text(const ScreenModel& screen, TextEncoding encoding);
+
+// Appends the UTF-8 form of a character.
+void append_utf8(std::string& text, char32_t character);
+
+}  // namespace vornel

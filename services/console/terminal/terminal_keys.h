@@ -1,0 +1,50 @@
+// The console's keys from a terminal: bytes read from its descriptor (in raw mode) through the
+// key decoder, an ESC alone told from a sequence by the escape delay, waits that block in
+// poll() and wake for terminating signals and for window resizes.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "services/console/console_seams.h"
+#include "services/console/terminal/key_decoder.h"
+
+namespace vornel {
+
+class TerminalKeys final : public KeySource {
+ public:
+  static constexpr std::chrono::milliseconds kEscapeDelay{50};
+
+  // Reads keys from fd. When resize_fd becomes readable it is drained and on_resize runs.
+  TerminalKeys(int fd, KeyDecoder decoder, int resize_fd = -1, std::function<void()> on_resize = {},
+               std::chrono::milliseconds escape_delay = kEscapeDelay);
+
+  bool is_terminal() const override { return true; }
+  std::optional<KeyRead> poll() override;
+  // Throws Interrupted{SIGHUP} when the terminal has gone away.
+  KeyRead wait() override;
+  void discard_typeahead() override;
+  std::optional<Text> read_line_bytes() override { return std::nullopt; }
+
+ private:
+  // Looks without waiting and reads what has come; false when nothing had.
+  bool read_waiting_bytes();
+  void read_bytes();
+  void take(const std::optional<Text>& key);
+  void resized();
+  [[nodiscard]] std::chrono::milliseconds delay_left() const;
+  KeyRead next_key();
+
+  int fd_;
+  KeyDecoder decoder_;
+  int resize_fd_;
+  std::function<void()> on_resize_;
+  std::chrono::milliseconds escape_delay_;
+  std::chrono::steady_clock::time_point last_byte_{};
+  std::deque<Text> keys_;
+};
+
+}  // namespace vornel
