@@ -70,6 +70,6 @@ class Console {
 };
 
 // Upper-case: bytes "a" to "z" become "A" to "Z"; every other byte is copied unchanged.
-Text upper_case(const Text& text);
+[[nodiscard]] Text upper_case(const Text& text);
 
 }  // namespace vornel
