@@ -17,19 +17,19 @@ inline constexpr std::uint8_t kCtrlB = 2, kCtrlC = 3, kCtrlE = 5, kCtrlF = 6, kC
 // Scan codes of two-byte keys.
 inline constexpr std::uint8_t kShiftTab = 15;
 inline constexpr std::uint8_t kCtrl2 = 3;
-inline constexpr std::uint8_t kF1 = 59;            // F1 to F10: 59 to 68
+inline constexpr std::uint8_t kF1 = 59;  // F1 to F10: 59 to 68
 inline constexpr std::uint8_t kF11 = 133, kF12 = 134;
-inline constexpr std::uint8_t kShiftF1 = 84;       // Shift-F1 to Shift-F10: 84 to 93
+inline constexpr std::uint8_t kShiftF1 = 84;  // Shift-F1 to Shift-F10: 84 to 93
 inline constexpr std::uint8_t kShiftF11 = 135, kShiftF12 = 136;
-inline constexpr std::uint8_t kCtrlF1 = 94;        // Ctrl-F1 to Ctrl-F10: 94 to 103
+inline constexpr std::uint8_t kCtrlF1 = 94;  // Ctrl-F1 to Ctrl-F10: 94 to 103
 inline constexpr std::uint8_t kCtrlF11 = 137, kCtrlF12 = 138;
-inline constexpr std::uint8_t kAltF1 = 104;        // Alt-F1 to Alt-F10: 104 to 113
+inline constexpr std::uint8_t kAltF1 = 104;  // Alt-F1 to Alt-F10: 104 to 113
 inline constexpr std::uint8_t kAltF11 = 139, kAltF12 = 140;
-inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77,
-                              kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
-inline constexpr std::uint8_t kCtrlPrtSc = 114, kCtrlLeft = 115, kCtrlRight = 116,
-                              kCtrlEnd = 117, kCtrlPgDn = 118, kCtrlHome = 119, kCtrlPgUp = 132;
-inline constexpr std::uint8_t kAlt1 = 120;         // Alt-1 to Alt-9, Alt-0: 120 to 129
+inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
+                              kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
+inline constexpr std::uint8_t kCtrlPrtSc = 114, kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117,
+                              kCtrlPgDn = 118, kCtrlHome = 119, kCtrlPgUp = 132;
+inline constexpr std::uint8_t kAlt1 = 120;  // Alt-1 to Alt-9, Alt-0: 120 to 129
 inline constexpr std::uint8_t kAltMinus = 130, kAltEquals = 131;
 
 // Alt with a letter: the scan code of the letter's key (Alt-A is 30, Alt-Q is 16, ...);
@@ -37,6 +37,8 @@ inline constexpr std::uint8_t kAltMinus = 130, kAltEquals = 131;
 std::uint8_t alt_letter_scan_code(char letter);
 
 // The two-byte key text for a scan code.
-inline Text extended(std::uint8_t scan_code) { return Text{'\0', static_cast<char>(scan_code)}; }
+inline Text extended(std::uint8_t scan_code) {
+  return Text{'\0', static_cast<char>(scan_code)};
+}
 
 }  // namespace vornel::key
