@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string_view>
 
+#include "repair/broken_chains.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
 #include "tools/dataset/expected_repair.h"
 #include "tools/dataset/files.h"
+#include "tools/dataset/generate.h"
 
 namespace vornel::testing {
 namespace {
@@ -196,6 +200,99 @@ TEST_P(RepairPassRun, WritesTheBlocksWithTheMarkAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RepairPassRun, ::testing::ValuesIn(kCases), CaseName{});
+
+struct CountCase {
+  const char* name;
+  std::size_t individuals_length;
+  std::vector<int> shown;
+  friend void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class IndividualCount : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(IndividualCount, VisitsTheWholeRecordsFromTheSecondOn) {
+  // Five individuals, each with notes in the block of its own number.
+  DataSet set = dataset::blank_data_set(5, 5);
+  for (int rin = 1; rin <= 5; ++rin) {
+    dataset::set_notes_pointer(set, rin, static_cast<std::uint16_t>(rin));
+    dataset::set_block(set, rin, 0, text("\0\0\0strays"sv));
+  }
+  set.individuals.resize(GetParam().individuals_length);
+  TempFolder folder;
+  write_set(folder, set);
+  ProgramRun program;
+  program.type_path(folder.typed());
+
+  EXPECT_EQ(program.run().exit_status, 0);
+
+  EXPECT_EQ(program.shown_rins(), GetParam().shown);
+  EXPECT_EQ(read_set(folder).individuals, set.individuals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IndividualCount,
+    ::testing::Values(CountCase{"Empty", 0, {}}, CountCase{"HeaderAndAPart", 183, {}},
+                      CountCase{"OneIndividual", 184, {1}},
+                      CountCase{"TrailingPartNotVisited", 92 * 5 + 50, {1, 2, 3, 4}}),
+    CaseName{});
+
+// A generated data set with every kind of broken chain.
+dataset::Generated damaged_set(std::uint32_t seed) {
+  dataset::GenerateOptions options;
+  options.seed = seed;
+  options.individuals = 120;
+  options.damage = {.link_zero = 2, .link_beyond = 2, .loops = 3};
+  return dataset::generate(options);
+}
+
+TEST(GeneratedDataSet, RepairedAsTheModelSaysAndBrokenChainsNamed) {
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    dataset::Generated generated = damaged_set(seed);
+    TempFolder folder;
+    write_set(folder, generated.set);
+    ProgramRun program;
+    program.type_path(folder.typed());
+
+    EXPECT_EQ(program.run().exit_status, 0);
+
+    dataset::RepairResult model = dataset::expected_repair(generated.set);
+    DataSet after = read_set(folder);
+    EXPECT_EQ(after.notes, model.notes) << "seed " << seed;
+    EXPECT_EQ(after.individuals, generated.set.individuals);
+    EXPECT_EQ(program.shown_rins(), model.repaired);
+    ASSERT_EQ(model.unchanged, generated.broken_rins);
+    // Row 10 names the first RINs of broken chains; row 11 counts the rest.
+    std::istringstream named(program.row(10).substr(kBrokenChainsLabel.size()));
+    std::vector<int> rins{std::istream_iterator<int>(named), std::istream_iterator<int>()};
+    ASSERT_FALSE(rins.empty());
+    EXPECT_TRUE(std::equal(rins.begin(), rins.end(), model.unchanged.begin()));
+    std::size_t more = model.unchanged.size() - rins.size();
+    EXPECT_EQ(program.row(11), more == 0 ? "" : "... and " + std::to_string(more) + " more");
+  }
+}
+
+TEST(SecondRun, WritesTheSameBlocksWithTheSameBytes) {
+  dataset::GenerateOptions options;
+  options.seed = 7;
+  TempFolder folder;
+  write_set(folder, dataset::generate(options).set);
+  std::vector<int> rins[2];
+  int writes[2];
+  DataSet after[2];
+  for (int run = 0; run < 2; ++run) {
+    ProgramRun program;
+    program.type_path(folder.typed());
+    EXPECT_EQ(program.run().exit_status, 0);
+    rins[run] = program.shown_rins();
+    writes[run] = program.host.calls(HostCall::kPwrite);
+    after[run] = read_set(folder);
+  }
+  EXPECT_EQ(after[1].notes, after[0].notes);
+  EXPECT_EQ(after[1].individuals, after[0].individuals);
+  EXPECT_EQ(rins[1], rins[0]);
+  EXPECT_EQ(writes[1], writes[0]);
+  EXPECT_EQ(static_cast<std::size_t>(writes[0]), rins[0].size());
+}
 
 }  // namespace
 }  // namespace vornel::testing

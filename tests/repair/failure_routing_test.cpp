@@ -1,0 +1,212 @@
+// Failures during whole runs: which ones the error trap sends back to the not-found screen and
+// which end the run with "No RESUME", what is left written, and that no file stays open.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "tests/repair/case_name.h"
+#include "tests/repair/program_run.h"
+#include "tools/dataset/layout.h"
+
+namespace vornel::testing {
+namespace {
+
+using dataset::DataSet;
+
+constexpr std::string_view kNoResume = "No RESUME in line 400 of module VORNEL12 at address ";
+
+// Three individuals, each with a one-block chain whose mark has stray bytes behind it.
+DataSet three_individuals() {
+  DataSet set = dataset::blank_data_set(3, 3);
+  for (int rin = 1; rin <= 3; ++rin) {
+    dataset::set_notes_pointer(set, rin, static_cast<std::uint16_t>(rin));
+    dataset::set_block(set, rin, 0, std::string_view{"notes\0\0\0stray", 13});
+  }
+  return set;
+}
+
+// The block as the pass leaves it: "notes" and NULs.
+DataSet repaired(DataSet set, std::initializer_list<int> blocks) {
+  for (int block : blocks) dataset::set_block(set, block, 0, std::string_view{"notes"});
+  return set;
+}
+
+bool ended_with_no_resume(const ProgramRun& program) {
+  const std::string& out = program.transcript();
+  std::size_t at = out.find("\r\n" + std::string{kNoResume});
+  // The location is two groups of four uppercase hexadecimal digits, then the line break.
+  if (at == std::string::npos) return false;
+  std::string place = out.substr(at + 2 + kNoResume.size(), 11);
+  return place.size() == 11 && place[4] == ':' && place.substr(9) == "\r\n" &&
+         place.find_first_not_of("0123456789ABCDEF:\r\n") == std::string::npos;
+}
+
+struct FaultCase {
+  const char* name;
+  HostCall call;
+  int nth;  // counted from the start of the run
+  int error;
+  bool back_to_not_found;
+  friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HostFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(HostFault, IsRoutedByTheTrap) {
+  const FaultCase& c = GetParam();
+  TempFolder folder;
+  const DataSet before = three_individuals();
+  write_set(folder, before);
+  ProgramRun program;
+  program.type_path(folder.typed()).type({"q"});
+  program.host.fail(c.call, c.nth, c.error);
+
+  RunOutcome outcome = program.run();
+
+  DataSet after = read_set(folder);
+  EXPECT_EQ(after.individuals, before.individuals);
+  EXPECT_EQ(after.notes, before.notes);
+  if (c.back_to_not_found) {
+    EXPECT_EQ(outcome.exit_status, 0);
+    EXPECT_EQ(program.row(3), "NOTES2.DAT not found in " + folder.typed() + "\\");
+    EXPECT_EQ(program.transcript().find("No RESUME"), std::string::npos);
+  } else {
+    EXPECT_EQ(outcome.exit_status, 1);
+    EXPECT_TRUE(ended_with_no_resume(program)) << program.transcript();
+    EXPECT_NE(program.transcript().find("\r\nHit any key to return to system\r\n"),
+              std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostFault,
+    ::testing::Values(FaultCase{"ExistenceOpenFileMissing", HostCall::kOpen, 1, ENOENT, true},
+                      FaultCase{"ExistenceOpenAccessDenied", HostCall::kOpen, 1, EACCES, true},
+                      FaultCase{"ExistenceOpenDriveNotReady", HostCall::kOpen, 1, ENOMEDIUM, true},
+                      FaultCase{"ExistenceOpenDeviceError", HostCall::kOpen, 1, EIO, true},
+                      FaultCase{"ExistenceOpenNoHandleLeft", HostCall::kOpen, 1, EMFILE, true},
+                      FaultCase{"ExistenceOpenKindUnknown", HostCall::kStatus, 1, EIO, true},
+                      FaultCase{"PathUnreadable", HostCall::kListDirectory, 1, EACCES, true},
+                      FaultCase{"ExistenceLength", HostCall::kStatus, 2, EIO, false},
+                      FaultCase{"ExistenceClose", HostCall::kClose, 1, EIO, false},
+                      FaultCase{"RandomReopen", HostCall::kOpen, 2, EMFILE, false},
+                      FaultCase{"IndividualsOpen", HostCall::kOpen, 3, EMFILE, false},
+                      FaultCase{"IndividualRead", HostCall::kPread, 1, EIO, false},
+                      FaultCase{"BlockRead", HostCall::kPread, 2, EIO, false},
+                      FaultCase{"BlockWriteDiskFull", HostCall::kPwrite, 1, ENOSPC, false},
+                      FaultCase{"BlockWriteDeviceError", HostCall::kPwrite, 1, EIO, false},
+                      FaultCase{"BlockWriteProtected", HostCall::kPwrite, 1, EROFS, false}),
+    CaseName{});
+
+struct BadNumberCase {
+  const char* name;
+  std::uint16_t pointer_of_rin_2;
+  std::uint16_t link_of_block_2;
+  friend void PrintTo(const BadNumberCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BadBlockNumber : public ::testing::TestWithParam<BadNumberCase> {};
+
+TEST_P(BadBlockNumber, EndsWithNoResumeAndEarlierBlocksStayWritten) {
+  const BadNumberCase& c = GetParam();
+  TempFolder folder;
+  DataSet before = three_individuals();
+  dataset::set_notes_pointer(before, 2, c.pointer_of_rin_2);
+  if (c.link_of_block_2 != 0)
+    dataset::set_block(before, 2, c.link_of_block_2, std::string(254, 'x'));
+  write_set(folder, before);
+  ProgramRun program;
+  program.type_path(folder.typed());
+
+  RunOutcome outcome = program.run();
+
+  EXPECT_EQ(outcome.exit_status, 1);
+  EXPECT_TRUE(ended_with_no_resume(program)) << program.transcript();
+  EXPECT_EQ(program.shown_rins(), std::vector<int>{1});
+  DataSet after = read_set(folder);
+  EXPECT_EQ(after.notes, repaired(before, {1}).notes);
+  EXPECT_EQ(after.individuals, before.individuals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadBlockNumber,
+                         ::testing::Values(BadNumberCase{"Pointer65535", 65535, 0},
+                                           BadNumberCase{"Pointer32768", 32768, 0},
+                                           BadNumberCase{"Link32768", 2, 32768},
+                                           BadNumberCase{"Link65535", 2, 65535}),
+                         CaseName{});
+
+TEST(BadBlockNumber, TheReportNamesTheSameAddressEveryTime) {
+  std::string reports[2];
+  for (std::string& report : reports) {
+    TempFolder folder;
+    DataSet set = three_individuals();
+    dataset::set_notes_pointer(set, 2, 65535);
+    write_set(folder, set);
+    ProgramRun program;
+    program.type_path(folder.typed());
+    (void)program.run();
+    report = program.transcript().substr(program.transcript().find("No RESUME"));
+  }
+  EXPECT_EQ(reports[0], reports[1]);
+}
+
+// A host on which NOTES2.DAT may be read but not written, as for a read-only file.
+class ReadOnlyNotes : public HostFileSystem {
+ public:
+  explicit ReadOnlyNotes(HostFileSystem& inner) : inner_(inner) {}
+  int open(const std::string& path, int flags, unsigned mode) override {
+    if (path.ends_with("NOTES2.DAT") && (flags & O_ACCMODE) != O_RDONLY) return -EACCES;
+    return inner_.open(path, flags, mode);
+  }
+  std::int64_t pread(int fd, char* bytes, std::size_t count, std::int64_t offset) override {
+    return inner_.pread(fd, bytes, count, offset);
+  }
+  std::int64_t pwrite(int fd, const char* bytes, std::size_t count, std::int64_t offset) override {
+    return inner_.pwrite(fd, bytes, count, offset);
+  }
+  int close(int fd) override { return inner_.close(fd); }
+  HostStatus status(int fd) override { return inner_.status(fd); }
+  HostListing list_directory(const std::string& path) override {
+    return inner_.list_directory(path);
+  }
+  HostDirectory working_directory() override { return inner_.working_directory(); }
+  std::string drive_mappings() override { return inner_.drive_mappings(); }
+
+ private:
+  HostFileSystem& inner_;
+};
+
+TEST(ReadOnlyNotesFile, PassesTheCheckThenFailsAtTheFirstWriteLeavingItUnchanged) {
+  TempFolder folder;
+  const DataSet before = three_individuals();
+  write_set(folder, before);
+  ProgramRun program;
+  ReadOnlyNotes read_only(program.host);
+  program.used_host = &read_only;
+  program.type_path(folder.typed());
+
+  RunOutcome outcome = program.run();
+
+  EXPECT_EQ(outcome.exit_status, 1);
+  EXPECT_TRUE(ended_with_no_resume(program)) << program.transcript();
+  EXPECT_NE(program.transcript().find("STANDBY"), std::string::npos);
+  EXPECT_TRUE(program.shown_rins().empty());
+  EXPECT_EQ(read_set(folder).notes, before.notes);
+}
+
+TEST(ResumedTrap, TakesTheNextFailureAgain) {
+  // The first check fails through the trap; after R the second one fails the same way.
+  TempFolder folder;
+  ProgramRun program;
+  program.type_path(folder.typed()).type({"r"});
+  program.keys.type_bytes(folder.typed() + "/missing");
+  program.keys.type({"\r", "q"});
+  EXPECT_EQ(program.run().exit_status, 0);
+  EXPECT_EQ(program.row(3), "NOTES2.DAT not found in " + folder.typed() + "/missing\\");
+  EXPECT_EQ(program.errors.error_number(), 0);
+}
+
+}  // namespace
+}  // namespace vornel::testing
