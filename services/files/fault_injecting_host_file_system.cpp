@@ -7,31 +7,28 @@
 namespace vornel {
 
 void FaultInjectingHostFileSystem::fail(HostCall kind, int nth, int error, Repeat repeat) {
-  faults_[index(kind)] = Fault{nth, false, error, 0, repeat};
+  faults_.push_back(Fault{kind, calls(kind) + nth, error, 0, repeat});
 }
 
 void FaultInjectingHostFileSystem::shorten(HostCall kind, int nth, std::size_t max_bytes) {
   if (kind != HostCall::kPread && kind != HostCall::kPwrite) return;
-  faults_[index(kind)] = Fault{nth, false, 0, max_bytes, Repeat::kOnce};
+  faults_.push_back(Fault{kind, calls(kind) + nth, 0, max_bytes, Repeat::kOnce});
 }
 
 void FaultInjectingHostFileSystem::heal() {
-  faults_ = {};
+  faults_.clear();
 }
 
 std::optional<FaultInjectingHostFileSystem::Fault> FaultInjectingHostFileSystem::next_call(
     HostCall kind) {
-  ++calls_[index(kind)];
-  Fault& fault = faults_[index(kind)];
-  if (fault.firing) return fault;
-  if (fault.countdown == 0 || --fault.countdown > 0) return std::nullopt;
-  Fault hit = fault;
-  if (fault.repeat == Repeat::kFromThenOn) {
-    fault.firing = true;
-  } else {
-    fault = Fault{};
+  int call = ++calls_[index(kind)];
+  for (const Fault& fault : faults_) {
+    if (fault.kind != kind) continue;
+    if (fault.call == call || (fault.repeat == Repeat::kFromThenOn && fault.call < call)) {
+      return fault;
+    }
   }
-  return hit;
+  return std::nullopt;
 }
 
 int FaultInjectingHostFileSystem::open(const std::string& path, int flags, unsigned mode) {

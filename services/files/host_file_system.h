@@ -93,6 +93,7 @@ class FaultInjectingHostFileSystem : public HostFileSystem {
 
   // The nth call of this kind from now on (1 = the next one) fails with the error code
   // (a positive errno value); with kFromThenOn every later call of the kind fails too.
+  // Faults planned for different calls of a kind add up.
   void fail(HostCall kind, int nth, int error, Repeat repeat = Repeat::kOnce);
   // The nth transfer of this kind from now on (kPread or kPwrite) moves at most max_bytes.
   void shorten(HostCall kind, int nth, std::size_t max_bytes);
@@ -116,9 +117,9 @@ class FaultInjectingHostFileSystem : public HostFileSystem {
 
  private:
   struct Fault {
-    int countdown = 0;    // calls still to come up to the faulty one; 0 when none is planned
-    bool firing = false;  // a fault repeated from then on has started
-    int error = 0;        // errno to return, or 0 for a shortened transfer
+    HostCall kind;
+    int call;       // the number of the call of its kind that it hits, counted from the start
+    int error = 0;  // errno to return, or 0 for a shortened transfer
     std::size_t max_bytes = 0;
     Repeat repeat = Repeat::kOnce;
   };
@@ -129,7 +130,7 @@ class FaultInjectingHostFileSystem : public HostFileSystem {
 
   HostFileSystem& inner_;
   std::array<int, kHostCallKinds> calls_{};
-  std::array<Fault, kHostCallKinds> faults_{};
+  std::vector<Fault> faults_;
   std::set<int> descriptors_;
 };
 
