@@ -3,6 +3,7 @@
 // (or as the signal that ended it, once the terminal is put back).
 #include <clocale>
 #include <cstdio>
+#include <exception>
 
 #include "repair/run_sequence.h"
 #include "services/console/console.h"
@@ -16,19 +17,10 @@
 namespace {
 
 constexpr int kUsageStatus = 2;
+constexpr int kFailedStatus = 1;
 
-}  // namespace
-
-int main(int argc, char** /*argv*/) {
-  if (argc > 1) {
-    std::fputs("usage: vornel10\nThe program takes no arguments: it asks for the data path.\n",
-               stderr);
-    return kUsageStatus;
-  }
-  vornel::install_interrupt_handlers();
-  std::setlocale(LC_ALL, "");
-
-  vornel::ConsoleBackend backend;
+// The program proper, once the console can be shown.
+int run(vornel::ConsoleBackend& backend) {
   vornel::PosixHostFileSystem host;
   vornel::ErrorState errors;
   vornel::Console console(backend.sink(), backend.keys(), errors);
@@ -40,4 +32,27 @@ int main(int argc, char** /*argv*/) {
   backend.finish(console.screen());
   if (outcome.signal != 0) vornel::die_of_signal(outcome.signal);
   return outcome.exit_status;
+}
+
+}  // namespace
+
+int main(int argc, char** /*argv*/) {
+  if (argc > 1) {
+    std::fputs("usage: vornel10\nThe program takes no arguments: it asks for the data path.\n",
+               stderr);
+    return kUsageStatus;
+  }
+  vornel::install_interrupt_handlers();
+  std::setlocale(LC_ALL, "");
+  try {
+    vornel::ConsoleBackend backend;
+    return run(backend);
+  } catch (const vornel::TerminalUnusable& unusable) {
+    std::fprintf(stderr, "vornel10: %s\n", unusable.what());
+    return kFailedStatus;
+  } catch (const std::exception& unexpected) {
+    // Reached only by a fault of the program itself; the terminal is back by now.
+    std::fprintf(stderr, "vornel10: %s\n", unexpected.what());
+    return kFailedStatus;
+  }
 }
