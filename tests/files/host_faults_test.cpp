@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
     RandomOpen, HostFaultTest,
     testing::Values(
         FaultCase{"ReadWriteRefused", Action::kOpenRandom, kOpen, 1, EACCES, kOnce, 0, true},
-        FaultCase{"ReadOnlyMediumOpensForReading", Action::kOpenRandom, kOpen, 1, EROFS, kAlways,
-                  k75, false},
+        FaultCase{"ReadOnlyMediumAlways", Action::kOpenRandom, kOpen, 1, EROFS, kAlways, k75,
+                  false},
         FaultCase{"AllAccessRefused", Action::kOpenRandom, kOpen, 1, EACCES, kAlways, k75, false},
         FaultCase{"AlwaysBusy", Action::kOpenRandom, kOpen, 1, EBUSY, kAlways, kPermissionDenied,
                   false},

@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{{"notes2.dat", "Notes2.dat"}, "NOTES2.DAT", "Notes2.dat"},
         ChoiceCase{{"notes2.data", "notes2.dat"}, "NOTES2.DAT", "notes2.dat"},
         ChoiceCase{{"genealogy"}, "GENEALOG.Y", "genealogy"},
+        ChoiceCase{{"GENEALOG.ICA", "GENEALOG.ICAL"}, "GENEALOG.ICAL", "GENEALOG.ICAL"},
         ChoiceCase{{"genealogical"}, "GENEALOG.ICAL", "genealogical"},
         ChoiceCase{{"paf.d", ".paf", "p+af"}, "PAF", std::nullopt},
         ChoiceCase{{}, "PAF", std::nullopt}));

@@ -29,7 +29,7 @@ class OpenCheckTest : public FilesTest, public testing::WithParamInterface<OpenC
  protected:
   void SetUp() override {
     folder_.write("NOTES2.DAT", pattern_bytes(600));
-    folder_.write("PAF/x", "");
+    folder_.write("PAF/NOTES2.DAT/x", "");  // a folder named like the notes file
     files_.open_file("R", 1, "D:\\NOTES2.DAT", 256);
   }
 };
@@ -65,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"DriveWithoutDirectory", "R", 2, "E:NOTES2.DAT", 256, kDeviceUnavailable},
         OpenCase{"MissingFolder", "R", 2, "D:\\NONE\\NOTES2.DAT", 256, kPathNotFound},
         OpenCase{"FolderIsAFile", "I", 2, "D:\\NOTES2.DAT\\X", -1, kPathNotFound},
-        OpenCase{"MissingInputFile", "I", 2, "D:\\PAF\\NOTES2.DAT", -1, kFileNotFound},
-        OpenCase{"InputFolder", "I", 2, "D:\\PAF", -1, kPathFileAccessError},
-        OpenCase{"RandomFolder", "R", 2, "D:\\PAF", 256, kPathFileAccessError},
+        OpenCase{"MissingInputFile", "I", 2, "D:\\PAF\\INDIV2.DAT", -1, kFileNotFound},
+        OpenCase{"InputFolder", "I", 2, "D:\\PAF\\NOTES2.DAT", -1, kPathFileAccessError},
+        OpenCase{"RandomFolder", "R", 2, "D:\\PAF\\NOTES2.DAT", 256, kPathFileAccessError},
         OpenCase{"InputRoot", "I", 2, "D:", -1, kPathFileAccessError}));
 
 struct ModeCase {

@@ -36,6 +36,7 @@ class ReadRecordTest : public RecordsTest, public testing::WithParamInterface<Re
 
 TEST_P(ReadRecordTest, ReadsOneTransferZeroFilledPastTheEnd) {
   const ReadCase& c = GetParam();
+  files_.read_record(1, c.record == 2 ? 1 : 2);  // the buffer holds bytes, not zeros
   int reads = host_.calls(HostCall::kPread);
   files_.read_record(1, c.record);
   EXPECT_EQ(host_.calls(HostCall::kPread), reads + 1);
