@@ -98,9 +98,9 @@ void TerminalKeys::take(const std::optional<Text>& key) {
 }
 
 void TerminalKeys::resized() {
+  // One read, as poll() said there is something: several resizes in a row are one redraw.
   char drained[64];
-  while (::read(resize_fd_, drained, sizeof drained) > 0) {
-  }
+  [[maybe_unused]] auto n = ::read(resize_fd_, drained, sizeof drained);
   if (on_resize_) on_resize_();
 }
 

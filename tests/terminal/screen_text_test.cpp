@@ -1,0 +1,57 @@
+// The last screen as text, and the glyphs shown where the locale has no Unicode.
+#include "services/console/terminal/screen_text.h"
+
+#include <gtest/gtest.h>
+
+#include "services/console/terminal/glyph_fallback.h"
+
+namespace vornel {
+namespace {
+
+ScreenModel sample_screen() {
+  ScreenModel screen;
+  screen.move_cursor(1, 1);
+  screen.put_bytes("Hi \x01\xc4\x82   ");
+  screen.move_cursor(3, 78);
+  screen.put_bytes("end");  // ends in column 80
+  return screen;
+}
+
+TEST(ScreenTextTest, RowsAreTrimmedAndBlankRowsAtTheEndLeftOut) {
+  EXPECT_EQ(screen_as_text(sample_screen(), TextEncoding::kUtf8),
+            "Hi \u263a\u2500\u00e9\n\n" + std::string(77, ' ') + "end\n");
+}
+
+TEST(ScreenTextTest, AsciiUsesTheStandIns) {
+  EXPECT_EQ(screen_as_text(sample_screen(), TextEncoding::kAscii),
+            "Hi ?-?\n\n" + std::string(77, ' ') + "end\n");
+}
+
+TEST(ScreenTextTest, ABlankScreenIsNoText) {
+  EXPECT_EQ(screen_as_text(ScreenModel{}, TextEncoding::kUtf8), "");
+}
+
+struct FallbackCase {
+  std::uint8_t byte;
+  char ascii;
+  char acs;
+};
+
+class GlyphFallbackTest : public ::testing::TestWithParam<FallbackCase> {};
+
+TEST_P(GlyphFallbackTest, ResemblesTheGlyph) {
+  FallbackGlyph glyph = fallback_glyph(GetParam().byte);
+  EXPECT_EQ(glyph.ascii, GetParam().ascii);
+  EXPECT_EQ(glyph.acs, GetParam().acs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, GlyphFallbackTest,
+                         ::testing::Values(FallbackCase{'A', 'A', 0}, FallbackCase{0, ' ', 0},
+                                           FallbackCase{0x01, '?', 0}, FallbackCase{0x7f, '?', 0},
+                                           FallbackCase{0x82, '?', 0}, FallbackCase{0xc4, '-', 'q'},
+                                           FallbackCase{0xba, '|', 'x'},
+                                           FallbackCase{0xc9, '+', 'l'},
+                                           FallbackCase{0xdb, '#', '0'}));
+
+}  // namespace
+}  // namespace vornel
