@@ -1,0 +1,86 @@
+// The child process running vornel10.
+#include "tests/e2e/program_process.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+namespace vornel::testing {
+
+namespace {
+
+// A file name for the child's output, unique to this process and call.
+std::string scratch_path(const char* what) {
+  static int counter = 0;
+  return "/tmp/vornel-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "." +
+         what;
+}
+
+[[noreturn]] void exec_child(int input_fd, const std::string& out, const std::string& err,
+                             const std::vector<std::string>& argv) {
+  int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out_fd < 0 || err_fd < 0) _exit(127);
+  dup2(input_fd, 0);
+  dup2(out_fd, 1);
+  dup2(err_fd, 2);
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+}  // namespace
+
+std::string program_path() {
+  return VORNEL10_BINARY;
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ProcessEnd run_program(const std::string& input, const ProcessOptions& options) {
+  const std::string out = scratch_path("out");
+  const std::string err = scratch_path("err");
+  std::vector<std::string> argv = options.prefix;
+  argv.push_back(program_path());
+  argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    close(pipe_fds[1]);
+    exec_child(pipe_fds[0], out, err, argv);
+  }
+  close(pipe_fds[0]);
+  // The input is small: it fits in the pipe and is written at once.
+  std::signal(SIGPIPE, SIG_IGN);
+  [[maybe_unused]] auto written = write(pipe_fds[1], input.data(), input.size());
+  if (options.while_running) options.while_running(pid, out);
+  close(pipe_fds[1]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  ProcessEnd end;
+  if (WIFEXITED(status)) end.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+  end.output = file_text(out);
+  end.errors = file_text(err);
+  unlink(out.c_str());
+  unlink(err.c_str());
+  return end;
+}
+
+}  // namespace vornel::testing

@@ -1,0 +1,36 @@
+// Runs the real vornel10 binary as a child process with redirected standard input and output:
+// the input from a text, the output into a file, and how the process ended.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vornel::testing {
+
+struct ProcessEnd {
+  int status = -1;  // the exit code, or -1 when a signal ended the process
+  int signal = 0;   // the signal that ended it, or 0
+  std::string output;
+  std::string errors;
+};
+
+// The program's path in this build.
+[[nodiscard]] std::string program_path();
+
+struct ProcessOptions {
+  std::vector<std::string> arguments;
+  // Set: runs the program under this prefix command (e.g. one that drops privileges).
+  std::vector<std::string> prefix;
+  // Called with the child's pid and the output file's path while it runs; the input pipe is
+  // kept open until it returns (empty: the input ends once written).
+  std::function<void(int pid, const std::string& output_path)> while_running;
+};
+
+// Runs the program with the input bytes on its standard input.
+[[nodiscard]] ProcessEnd run_program(const std::string& input, const ProcessOptions& options = {});
+
+// Reads a whole file (empty when it cannot be read).
+[[nodiscard]] std::string file_text(const std::string& path);
+
+}  // namespace vornel::testing

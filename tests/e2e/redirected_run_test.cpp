@@ -1,0 +1,184 @@
+// The real program with standard input and output redirected: the transcript it writes, the
+// files it leaves and its exit status, for the main roads and endings of a run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "tests/e2e/program_process.h"
+#include "tests/repair/case_name.h"
+#include "tests/repair/program_run.h"
+#include "tools/dataset/expected_repair.h"
+#include "tools/dataset/generate.h"
+
+namespace vornel::testing {
+namespace {
+
+const std::string kBanner =
+    "VORNEL10.EXE\r\n"
+    "Version 1.2, 1 Sep 1994\r\n"
+    "vornel10, by the vornel10 developers\r\n"
+    "\r\n"
+    "\r\n"
+    "          Removes extraneous characters from last record in each\r\n"
+    "          Individuals notepad.  Restores record to original format.\r\n"
+    "\r\n"
+    "          Press any key to continue.....\r\n";
+const std::string kPrompt = "Enter Drive:\\path of your PAF Data Files: ";
+
+std::string not_found(const std::string& entry) {
+  return "\r\nNOTES2.DAT not found in " + entry + "\\\r\n\r\nPress <R>enter or <Q>uit \r\n";
+}
+
+std::string progress(const std::vector<int>& rins) {
+  std::string text = "**** STANDBY ****\r\nChecking Notes for RIN#  \r\n";
+  for (int rin : rins) text += " " + std::to_string(rin) + " \r\n";
+  return text + "**** ALL DONE ****\r\n";
+}
+
+// The report line up to its address, whose digits are checked apart.
+const std::string kNoResume = "\r\nNo RESUME in line 400 of module VORNEL12 at address ";
+
+dataset::Generated sample(int bad_pointers = 0) {
+  dataset::GenerateOptions options;
+  options.seed = 5;
+  options.individuals = 60;
+  options.damage.bad_pointers = bad_pointers;
+  return dataset::generate(options);
+}
+
+struct RedirectedCase {
+  const char* name;
+  bool with_data;  // the folder holds the sample data set
+  std::function<std::string(const std::string& folder)> input;
+  int status;
+  std::function<std::string(const std::string& folder)> transcript;
+  friend void PrintTo(const RedirectedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Redirected : public ::testing::TestWithParam<RedirectedCase> {};
+
+TEST_P(Redirected, WritesTheTranscriptAndEnds) {
+  const RedirectedCase& c = GetParam();
+  TempFolder folder;
+  dataset::Generated data = sample();
+  if (c.with_data) write_set(folder, data.set);
+
+  ProcessEnd end = run_program(c.input(folder.typed()));
+
+  EXPECT_EQ(end.status, c.status);
+  EXPECT_EQ(end.output, c.transcript(folder.typed()));
+  EXPECT_EQ(end.output.find("Hit any key"), std::string::npos);
+  if (c.with_data) {
+    dataset::RepairResult model = dataset::expected_repair(data.set);
+    EXPECT_EQ(read_set(folder).notes, model.notes);
+    EXPECT_EQ(read_set(folder).individuals, data.set.individuals);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Redirected,
+    ::testing::Values(
+        RedirectedCase{"Repair", true, [](const std::string& f) { return "\n" + f + "\n"; }, 0,
+                       [](const std::string& f) {
+                         return kBanner + kPrompt + f + "\r\n" +
+                                progress(dataset::expected_repair(sample().set).repaired);
+                       }},
+        RedirectedCase{
+            "NotFoundThenQuit", false, [](const std::string& f) { return "\n" + f + "\nq"; }, 0,
+            [](const std::string& f) { return kBanner + kPrompt + f + "\r\n" + not_found(f); }},
+        RedirectedCase{
+            "InputEndsAtTheNotFoundChoice", false,
+            [](const std::string& f) { return "\n" + f + "\n"; }, 0,
+            [](const std::string& f) { return kBanner + kPrompt + f + "\r\n" + not_found(f); }},
+        RedirectedCase{"InputEndsAtTheBanner", false, [](const std::string&) { return ""; }, 0,
+                       [](const std::string&) { return kBanner; }}),
+    CaseName{});
+
+// The transcript ends with the report: the line up to the address, the address, a line break.
+void expect_no_resume_at_the_end(const std::string& output) {
+  std::size_t at = output.rfind(kNoResume);
+  ASSERT_NE(at, std::string::npos) << output;
+  std::string place = output.substr(at + kNoResume.size());
+  ASSERT_EQ(place.size(), 11u) << output;
+  EXPECT_EQ(place.substr(9), "\r\n");
+  EXPECT_EQ(place[4], ':');
+  EXPECT_EQ(place.substr(0, 9).find_first_not_of("0123456789ABCDEF:"), std::string::npos);
+}
+
+TEST(RedirectedFatal, InputEndingAtThePathPromptEndsWithNoResume) {
+  ProcessEnd end = run_program("\n");
+  EXPECT_EQ(end.status, 1);
+  EXPECT_TRUE(end.output.starts_with(kBanner + kPrompt + kNoResume)) << end.output;
+  expect_no_resume_at_the_end(end.output);
+}
+
+TEST(RedirectedFatal, BadPointerEndsWithNoResumeAndNoClosingPrompt) {
+  TempFolder folder;
+  dataset::Generated data = sample(1);
+  write_set(folder, data.set);
+  ProcessEnd end = run_program("\n" + folder.typed() + "\n");
+  EXPECT_EQ(end.status, 1);
+  expect_no_resume_at_the_end(end.output);
+  EXPECT_EQ(end.output.find("Hit any key"), std::string::npos);
+  dataset::RepairResult model = dataset::expected_repair(data.set);
+  ASSERT_EQ(model.fatal_rin, data.bad_pointer_rins.front());
+  EXPECT_EQ(read_set(folder).notes, model.notes) << "the blocks before it stay written";
+}
+
+TEST(Arguments, AreRefusedWithUsage) {
+  ProcessOptions options;
+  options.arguments = {"--help"};
+  ProcessEnd end = run_program("", options);
+  EXPECT_EQ(end.status, 2);
+  EXPECT_EQ(end.output, "");
+  EXPECT_TRUE(end.errors.starts_with("usage: vornel10")) << end.errors;
+}
+
+// Waits until the output file holds the text (up to ten seconds).
+bool output_shows(const std::string& path, const std::string& text) {
+  for (int i = 0; i < 500; ++i) {
+    if (file_text(path).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST(Signal, TerminateWhileWaitingEndsAsThatSignal) {
+  TempFolder folder;
+  ProcessOptions options;
+  options.while_running = [](int pid, const std::string& output) {
+    ASSERT_TRUE(output_shows(output, "Press <R>enter or <Q>uit"));
+    kill(pid, SIGTERM);
+  };
+  ProcessEnd end = run_program("\n" + folder.typed() + "\n", options);
+  EXPECT_EQ(end.signal, SIGTERM);
+}
+
+// Copies the data set where an unprivileged user may read it but not write it.
+TEST(ReadOnlyNotesFile, NoResumeAtTheFirstWriteAndTheFileUnchanged) {
+  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) {
+    GTEST_SKIP() << "needs root and setpriv to run as another user";
+  }
+  TempFolder folder;
+  dataset::Generated data = sample();
+  write_set(folder, data.set);
+  chmod(folder.path().c_str(), 0755);
+  ProcessOptions options;
+  options.prefix = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+  ProcessEnd end = run_program("\n" + folder.typed() + "\n", options);
+  if (end.status == 127) GTEST_SKIP() << "the program cannot be reached as nobody";
+  EXPECT_EQ(end.status, 1);
+  expect_no_resume_at_the_end(end.output);
+  EXPECT_NE(end.output.find("**** STANDBY ****"), std::string::npos);
+  EXPECT_EQ(read_set(folder).notes, data.set.notes);
+  EXPECT_EQ(read_set(folder).individuals, data.set.individuals);
+}
+
+}  // namespace
+}  // namespace vornel::testing

@@ -1,0 +1,157 @@
+// The real program on a terminal: tmux at 80x25 shows its screens where they belong, the
+// closing prompt waits for a key typed after it, a break at the path prompt ends the run, and
+// the terminal's modes are the same afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/program_process.h"
+#include "tests/repair/program_run.h"
+#include "tests/terminal/tmux/tmux_session.h"
+#include "tools/dataset/expected_repair.h"
+#include "tools/dataset/generate.h"
+
+namespace vornel::testing {
+namespace {
+
+std::string at_column(int column, const std::string& text) {
+  return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
+}
+
+dataset::Generated sample(int bad_pointers = 0) {
+  dataset::GenerateOptions options;
+  options.seed = 9;
+  options.individuals = 80;
+  options.damage.bad_pointers = bad_pointers;
+  return dataset::generate(options);
+}
+
+class OnTheTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    session_.emplace();
+    // The terminal's modes are kept before and after, to be compared.
+    session_->run("stty -g > before; " + program_path() + "; echo $? > status; stty -g > after", {},
+                  folder_.typed());
+  }
+
+  // Row n of the window, counted from 1, trailing blanks trimmed.
+  std::string row(int n) {
+    std::vector<std::string> rows = session_->screen();
+    return n <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(n - 1)] : "";
+  }
+
+  // Ends the run at the path prompt, past the banner.
+  void pass_banner() {
+    ASSERT_TRUE(session_->wait_for_text("Press any key to continue")) << session_->screen_text();
+    session_->send_keys({"F1"});
+    ASSERT_TRUE(session_->wait_for_text("Enter Drive:")) << session_->screen_text();
+  }
+
+  void type_path(const std::string& path) {
+    session_->send_text(path);
+    session_->send_keys({"Enter"});
+  }
+
+  // The program's exit status, once the pane's command has ended.
+  int exit_of_run() {
+    EXPECT_TRUE(session_->wait_for_exit().has_value()) << session_->screen_text();
+    EXPECT_EQ(file_text(folder_.typed() + "/before"), file_text(folder_.typed() + "/after"))
+        << "the terminal's modes changed";
+    std::string status = file_text(folder_.typed() + "/status");
+    return status.empty() ? -1 : std::stoi(status);
+  }
+
+  TempFolder folder_;
+  std::optional<TmuxSession> session_;
+};
+
+TEST_F(OnTheTerminal, BannerPromptProgressAndFinalMessage) {
+  dataset::Generated data = sample();
+  write_set(folder_, data.set);
+  ASSERT_TRUE(session_->wait_for_text("Press any key to continue")) << session_->screen_text();
+  const std::vector<std::pair<int, std::string>> banner = {
+      {5, at_column(30, "VORNEL10.EXE")},
+      {6, at_column(25, "Version 1.2, 1 Sep 1994")},
+      {7, at_column(16, "vornel10, by the vornel10 developers")},
+      {10, "          Removes extraneous characters from last record in each"},
+      {11, "          Individuals notepad.  Restores record to original format."},
+      {13, "          Press any key to continue....."}};
+  for (const auto& [n, text] : banner) EXPECT_EQ(row(n), text) << "row " << n;
+  EXPECT_FALSE(session_->cursor().visible);
+
+  session_->send_keys({"Space"});
+  ASSERT_TRUE(session_->wait_for_text("Enter Drive:")) << session_->screen_text();
+  EXPECT_EQ(row(1), "Enter Drive:\\path of your PAF Data Files:");
+  PaneCursor cursor = session_->cursor();
+  EXPECT_EQ(cursor.x, 42);
+  EXPECT_EQ(cursor.y, 0);
+  EXPECT_TRUE(cursor.visible);
+
+  type_path(folder_.typed());
+  ASSERT_TRUE(session_->wait_for_text("**** ALL DONE ****")) << session_->screen_text();
+  EXPECT_EQ(exit_of_run(), 0);
+  // The progress screen stays on the terminal after the end: its rows two apart.
+  dataset::RepairResult model = dataset::expected_repair(data.set);
+  std::vector<std::string> rows = session_->screen();
+  auto standby = std::find(rows.begin(), rows.end(), at_column(32, "**** STANDBY ****"));
+  ASSERT_GE(std::distance(standby, rows.end()), 5) << session_->screen_text();
+  EXPECT_EQ(standby[2],
+            at_column(26, "Checking Notes for RIN#  " + std::to_string(model.repaired.back())));
+  EXPECT_EQ(standby[4], at_column(32, "**** ALL DONE ****"));
+  EXPECT_EQ(read_set(folder_).notes, model.notes);
+}
+
+TEST_F(OnTheTerminal, NotFoundScreenIgnoresOtherKeysAndQuits) {
+  pass_banner();
+  type_path(folder_.typed());
+  ASSERT_TRUE(session_->wait_for_text("Press <R>enter or <Q>uit")) << session_->screen_text();
+  EXPECT_EQ(row(1), "Enter Drive:\\path of your PAF Data Files: " + folder_.typed());
+  EXPECT_EQ(row(2), "");
+  EXPECT_EQ(row(3), "NOTES2.DAT not found in " + folder_.typed() + "\\");
+  EXPECT_EQ(row(4), "");
+  EXPECT_EQ(row(5), "Press <R>enter or <Q>uit");
+  PaneCursor cursor = session_->cursor();
+  EXPECT_EQ(cursor.y, 5);
+  EXPECT_EQ(cursor.x, 0);
+  session_->send_keys({"x", "F2", "Enter"});
+  EXPECT_FALSE(session_->wait_for_exit(std::chrono::milliseconds{300}).has_value());
+  session_->send_keys({"q"});
+  EXPECT_EQ(exit_of_run(), 0);
+}
+
+TEST_F(OnTheTerminal, FatalReportWaitsAtTheClosingPromptForAKeyTypedAfterIt) {
+  write_set(folder_, sample(1).set);
+  pass_banner();
+  type_path(folder_.typed());
+  session_->send_text("abc");  // typed ahead: these must not dismiss the prompt
+  ASSERT_TRUE(session_->wait_for_text("Hit any key to return to system"))
+      << session_->screen_text();
+  EXPECT_NE(session_->screen_text().find("No RESUME in line 400 of module VORNEL12 at address "),
+            std::string::npos);
+  EXPECT_FALSE(session_->wait_for_exit(std::chrono::milliseconds{600}).has_value())
+      << "a key typed before the prompt dismissed it";
+  session_->send_keys({"Space"});
+  EXPECT_EQ(exit_of_run(), 1);
+}
+
+TEST_F(OnTheTerminal, BreakAtThePathPromptEndsTheRun) {
+  pass_banner();
+  session_->send_text("c:\\pa");
+  session_->send_keys({"C-c"});
+  ASSERT_TRUE(session_->wait_for_text("Hit any key to return to system"))
+      << session_->screen_text();
+  EXPECT_EQ(row(1), "Enter Drive:\\path of your PAF Data Files: c:\\pa*Break*");
+  EXPECT_EQ(row(2), "Hit any key to return to system");
+  // Keys that come while the prompt's short pause lasts are dropped with the rest.
+  EXPECT_FALSE(session_->wait_for_exit(std::chrono::milliseconds{600}).has_value());
+  session_->send_keys({"Enter"});
+  EXPECT_EQ(exit_of_run(), 1);
+}
+
+}  // namespace
+}  // namespace vornel::testing
