@@ -7,6 +7,7 @@
 #include "repair/broken_chains.h"
 #include "repair/chain_walk.h"
 #include "repair/data_set_files.h"
+#include "repair/individual_count.h"
 #include "repair/notes_mark.h"
 #include "repair/screen_texts.h"
 #include "repair/statements.h"
@@ -26,14 +27,9 @@ class RepairPass {
 
   void run(const Text& data_path) {
     open_files(data_path);
-    const float count = individual_count();
+    const std::int32_t last_record = last_individual_record(count_individuals());
     show_progress_screen();
-    // The record number is a whole-number counter: a single-precision one would stop growing
-    // at 2 to the power 24 and never pass the count of a file that large.
-    for (std::int32_t record = 2; static_cast<double>(record) <= static_cast<double>(count);
-         ++record) {
-      visit_individual(record);
-    }
+    for (std::int32_t record = 2; record <= last_record; ++record) visit_individual(record);
     finish();
   }
 
@@ -45,14 +41,12 @@ class RepairPass {
     individual_.define(files_);
   }
 
-  // The length of INDIV2.DAT over 92, divided in double precision and kept in single
-  // precision, fraction included. The notes file's length bounds the chain walks.
-  float individual_count() {
+  // The individual count; the notes file's length bounds the chain walks.
+  float count_individuals() {
     errors_.begin_statement(statement::kIndividualCount);
     std::int32_t length = files_.file_length(kIndividualsFile);
     walk_ = ChainWalk(files_.file_length(kNotesFile));
-    return static_cast<float>(static_cast<double>(length) /
-                              static_cast<double>(paf::kIndividualRecordLength));
+    return individual_count(length);
   }
 
   void show_progress_screen() {

@@ -3,6 +3,7 @@
 
 #include "repair/block_number.h"
 #include "repair/data_path.h"
+#include "repair/individual_count.h"
 
 namespace vornel {
 namespace {
@@ -50,6 +51,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, NormaliseDataPath,
 TEST(DataSetFileName, IsTheDataPathAndTheName) {
   EXPECT_EQ(data_set_file_name("C:\\PAF\\", "NOTES2.DAT"), "C:\\PAF\\NOTES2.DAT");
 }
+
+struct CountCase {
+  std::int32_t length;
+  std::int32_t last_record;
+};
+
+class IndividualCount : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(IndividualCount, LastRecordIsTheWholePartOfTheSinglePrecisionCount) {
+  EXPECT_EQ(last_individual_record(individual_count(GetParam().length)), GetParam().last_record);
+}
+
+// Past 2 to the power 24 records the single-precision count is rounded: the loop still ends at it.
+INSTANTIATE_TEST_SUITE_P(Cases, IndividualCount,
+                         ::testing::Values(CountCase{0, 0}, CountCase{183, 1}, CountCase{184, 2},
+                                           CountCase{92 * 5 + 50, 5},
+                                           CountCase{92 * 16777217, 16777216},
+                                           CountCase{92 * 16777219 - 1, 16777218},
+                                           CountCase{2147483647, 23342214}));
 
 }  // namespace
 }  // namespace vornel

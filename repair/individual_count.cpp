@@ -1,0 +1,24 @@
+// The individual count and the last record it takes in.
+#include "repair/individual_count.h"
+
+#include <cmath>
+
+namespace vornel {
+
+namespace {
+
+constexpr double kIndividualRecordLength = 92.0;
+
+}  // namespace
+
+float individual_count(std::int32_t individuals_file_length) {
+  return static_cast<float>(static_cast<double>(individuals_file_length) / kIndividualRecordLength);
+}
+
+std::int32_t last_individual_record(float count) {
+  // A file length is below 2 to the power 31, so its count fits a record number.
+  double whole = std::floor(static_cast<double>(count));
+  return whole < 0 ? 0 : static_cast<std::int32_t>(whole);
+}
+
+}  // namespace vornel
