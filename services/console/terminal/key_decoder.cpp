@@ -33,8 +33,9 @@ Text single_byte_key(std::uint8_t byte) {
 
 // Alt with a letter, a digit, minus or equals; every other Alt key is dropped (empty).
 Text alt_key(std::uint8_t byte) {
-  if (byte >= '1' && byte <= '9') return key::extended(key::kAlt1 + (byte - '1'));
-  if (byte == '0') return key::extended(key::kAlt1 + 9);
+  if (byte >= '1' && byte <= '9')
+    return key::extended(static_cast<std::uint8_t>(key::kAlt1 + (byte - '1')));
+  if (byte == '0') return key::extended(static_cast<std::uint8_t>(key::kAlt1 + 9));
   if (byte == '-') return key::extended(key::kAltMinus);
   if (byte == '=') return key::extended(key::kAltEquals);
   std::uint8_t letter = key::alt_letter_scan_code(static_cast<char>(byte));
