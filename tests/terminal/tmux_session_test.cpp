@@ -25,12 +25,13 @@ TEST_F(TmuxSessionTest, RunsACommandThatReadsTypedTextAndEndsWithItsStatus) {
   EXPECT_EQ(exit->status, 3);
 }
 
-TEST_F(TmuxSessionTest, ReportsTheSignalThatEndedTheCommand) {
+TEST_F(TmuxSessionTest, ACommandEndedByASignalHasTheShellsStatusAndLeavesTheScreen) {
   TmuxSession session;
-  session.run("kill -TERM $$");
+  session.run("echo first; sh -c 'kill -TERM $$'");
   auto exit = session.wait_for_exit();
   ASSERT_TRUE(exit.has_value());
-  EXPECT_EQ(exit->signal, 15);
+  EXPECT_EQ(exit->status, 128 + 15);
+  EXPECT_EQ(session.screen().at(0), "first");
 }
 
 TEST_F(TmuxSessionTest, WindowTakesTheGivenSizeAndANewOne) {

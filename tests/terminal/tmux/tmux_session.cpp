@@ -3,12 +3,15 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -56,6 +59,17 @@ Ran run_program(const std::vector<std::string>& argv) {
   return ran;
 }
 
+// No status line, so the pane is the whole window; keys arrive promptly; a pane whose command
+// ended stays to be read; the window keeps the size it is given.
+constexpr std::pair<const char*, const char*> kServerOptions[] = {
+    {"status", "off"},
+    {"escape-time", "10"},
+    {"remain-on-exit", "on"},
+    {"default-terminal", "tmux-256color"},
+    {"default-shell", "/bin/sh"},
+    {"window-size", "manual"},
+};
+
 std::string unique_socket_name() {
   static std::atomic<int> counter{0};
   std::ostringstream name;
@@ -77,52 +91,19 @@ bool TmuxSession::available() {
 }
 
 TmuxSession::TmuxSession(int columns, int rows) : socket_(unique_socket_name()), target_("main") {
-  // A placeholder runs until the first command replaces it. No status line, so the pane is
-  // the whole window; keys arrive promptly; a pane whose command ended stays to be read.
-  tmux({"new-session",
-        "-d",
-        "-s",
-        target_,
-        "-x",
-        std::to_string(columns),
-        "-y",
-        std::to_string(rows),
-        "cat",
-        ";",
-        "set",
-        "-g",
-        "status",
-        "off",
-        ";",
-        "set",
-        "-g",
-        "escape-time",
-        "10",
-        ";",
-        "set",
-        "-g",
-        "remain-on-exit",
-        "on",
-        ";",
-        "set",
-        "-g",
-        "default-terminal",
-        "tmux-256color",
-        ";",
-        "set",
-        "-g",
-        "default-shell",
-        "/bin/sh",
-        ";",
-        "set",
-        "-g",
-        "window-size",
-        "manual"});
+  std::string pattern = (std::filesystem::temp_directory_path() / "vornel-tmux-XXXXXX").string();
+  if (mkdtemp(pattern.data()) != nullptr) scratch_ = pattern;
+  // A placeholder runs until the first command replaces it.
+  tmux({"new-session", "-d", "-s", target_, "-x", std::to_string(columns), "-y",
+        std::to_string(rows), "cat"});
+  for (const auto& [option, value] : kServerOptions) tmux({"set", "-g", option, value});
   resize(columns, rows);
 }
 
 TmuxSession::~TmuxSession() {
   tmux({"kill-server"});
+  std::error_code ignored;
+  if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ignored);
 }
 
 std::string TmuxSession::tmux(const std::vector<std::string>& arguments) {
@@ -141,7 +122,10 @@ void TmuxSession::run(const std::string& command, const Environment& environment
   for (const auto& [name, value] : environment) {
     arguments.insert(arguments.end(), {"-e", name + "=" + value});
   }
-  arguments.push_back(command);
+  // The command runs in a subshell, so that its own exit leaves the wrapper to note the status;
+  // then the pane stays alive, as a dead pane would print a notice and scroll the screen.
+  status_file_ = scratch_ + "/status-" + std::to_string(++runs_);
+  arguments.push_back("(" + command + "\n); echo $? > '" + status_file_ + "'; exec sleep 1000000");
   tmux(arguments);
 }
 
@@ -185,18 +169,12 @@ bool TmuxSession::wait_for_text(const std::string& text, std::chrono::millisecon
 std::optional<PaneExit> TmuxSession::wait_for_exit(std::chrono::milliseconds timeout) {
   auto give_up = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    // Fields may be empty (no status after a signal), so they are split at colons.
-    std::istringstream in(tmux({"display-message", "-p", "-t", target_,
-                                "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}"}));
-    std::string dead, status, signal;
-    std::getline(in, dead, ':');
-    std::getline(in, status, ':');
-    std::getline(in, signal);
-    if (dead == "1") {
-      PaneExit exit;
-      if (!signal.empty()) exit.signal = std::atoi(signal.c_str());
-      if (exit.signal == 0 && !status.empty()) exit.status = std::atoi(status.c_str());
-      return exit;
+    std::ifstream status(status_file_);
+    std::string line;
+    if (std::getline(status, line) && status.good()) return PaneExit{std::atoi(line.c_str())};
+    // A command that killed the wrapper itself leaves a dead pane and no status file.
+    if (tmux({"display-message", "-p", "-t", target_, "#{pane_dead}"}) == "1\n") {
+      return PaneExit{};
     }
     if (std::chrono::steady_clock::now() >= give_up) return std::nullopt;
     std::this_thread::sleep_for(kLookEvery);

@@ -13,8 +13,7 @@ namespace vornel::testing {
 
 // How the command in the pane ended.
 struct PaneExit {
-  int status = -1;  // the exit code, or -1 when a signal ended it
-  int signal = 0;   // the signal that ended it, or 0
+  int status = -1;  // the exit status as a shell gives it (128 + N after signal N)
 };
 
 struct PaneCursor {
@@ -39,7 +38,8 @@ class TmuxSession {
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   // Runs a shell command line in the window (replacing what ran there), with these variables
-  // added to the environment, in the given directory (the current one when empty).
+  // added to the environment, in the given directory (the current one when empty). When it
+  // ends, the window keeps showing what it left (nothing else is printed or scrolled).
   void run(const std::string& command, const Environment& environment = {},
            const std::string& directory = {});
 
@@ -70,6 +70,9 @@ class TmuxSession {
  private:
   std::string socket_;
   std::string target_;
+  std::string scratch_;      // a private directory for the exit status files
+  std::string status_file_;  // where the running command's exit status will be written
+  int runs_ = 0;
 };
 
 }  // namespace vornel::testing
