@@ -3,6 +3,7 @@
 // program on an 80x25 pseudo-terminal, and the floor (the bare reads and writes) beside them.
 // The program is looked for next to this tool and one folder up; the data set goes into
 // DIR (default: benchset/ one folder up from this tool). Not a test: `make bench` runs it.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,6 +123,9 @@ int bench(const Arguments& args) {
     });
     modes.push_back([&] { return run_on_terminal({args.program}, args.folder); });
   }
+  rusage own{};
+  getrusage(RUSAGE_SELF, &own);
+  results.own_peak_kib = own.ru_maxrss;
   const std::vector<ModeResult> measured = measure_modes(args, modes);
   results.floor = measured[0];
   if (have_program) {

@@ -19,11 +19,12 @@ double syscalls(const Measured& m) {
   return static_cast<double>(m.reads + m.writes);
 }
 
-void print_row(const char* name, const ModeResult& r, const DataSetFacts& facts, bool terminal) {
+void print_row(const char* name, const ModeResult& r, const DataSetFacts& facts, bool writes_out) {
   const Measured& m = r.measured;
   char output[32] = "-";
-  if (terminal)
+  if (writes_out) {
     std::snprintf(output, sizeof output, "%.1f KiB", static_cast<double>(m.output_bytes) / 1024);
+  }
   std::printf("  %-18s %9.3f us %9.3f %10.3f %12s %10.1f MiB   %s\n", name,
               per_individual(m.seconds, facts) * 1e6,
               per_individual(static_cast<double>(m.reads), facts),
@@ -54,13 +55,13 @@ bool print_report(const Results& results) {
   std::printf("vornel-bench: %d individuals, %d with notes, %d notes blocks; median of %d runs\n",
               f.individuals, f.with_notes, f.blocks, results.floor.runs);
   std::printf("  %-18s %12s %9s %10s %12s %14s   %s\n", "per individual", "wall time", "reads",
-              "writes", "to terminal", "peak memory", "repair right");
+              "writes", "written out", "peak memory", "repair right");
   print_row("floor", results.floor, f, false);
   if (!results.redirected || !results.terminal) {
     std::printf("\nNo program at %s: the floor alone was measured.\n", results.program.c_str());
     return results.floor.repaired;
   }
-  print_row("redirected", *results.redirected, f, false);
+  print_row("redirected", *results.redirected, f, true);
   print_row("terminal 80x25", *results.terminal, f, true);
   std::printf("\n");
   print_ratios("redirected", *results.redirected, results.floor, kRedirectedAim);
@@ -75,7 +76,10 @@ bool print_report(const Results& results) {
   std::printf(
       "\nTimes: the floor and the redirected run from start to end of the process; the\n"
       "terminal run from the Enter after the path to the closing prompt. Reads and writes\n"
-      "are the read and write system calls the process made (/proc/PID/io).\n");
+      "are the read and write system calls the process made (/proc/PID/io). Written out:\n"
+      "standard output when redirected, everything sent to the terminal otherwise. Peak\n"
+      "memory is ru_maxrss of each process (this tool, which starts them, peaked at %.1f MiB).\n",
+      static_cast<double>(results.own_peak_kib) / 1024);
   const auto good = [](const ModeResult& r) {
     return r.repaired && r.measured.finished && r.measured.exit_code == 0 &&
            r.measured.problem.empty();

@@ -21,6 +21,7 @@ struct Results {
   std::optional<ModeResult> redirected;  // absent when there is no program to run
   std::optional<ModeResult> terminal;
   std::string program;
+  long own_peak_kib = 0;  // the benchmark's own peak memory when it started the runs
 };
 
 // Prints the table to standard output; returns false when a run failed or a repair was wrong.
