@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,11 @@ class OnTheTerminal : public ::testing::Test {
   void SetUp() override {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     session_.emplace();
-    // The terminal's modes are kept before and after, to be compared.
-    session_->run("stty -g > before; " + program_path() + "; echo $? > status; stty -g > after", {},
-                  folder_.typed());
+    // The terminal's modes are kept before and after, to be compared; the program's pid and
+    // exit status are kept too.
+    session_->run("stty -g > before; sh -c 'echo $$ > pid; exec " + program_path() +
+                      "'; echo $? > status; stty -g > after",
+                  {}, folder_.typed());
   }
 
   // Row n of the window, counted from 1, trailing blanks trimmed.
@@ -151,6 +154,14 @@ TEST_F(OnTheTerminal, BreakAtThePathPromptEndsTheRun) {
   EXPECT_FALSE(session_->wait_for_exit(std::chrono::milliseconds{600}).has_value());
   session_->send_keys({"Enter"});
   EXPECT_EQ(exit_of_run(), 1);
+}
+
+TEST_F(OnTheTerminal, TerminateSignalEndsTheRunAsThatSignalWithTheTerminalRestored) {
+  pass_banner();
+  type_path(folder_.typed());
+  ASSERT_TRUE(session_->wait_for_text("Press <R>enter or <Q>uit")) << session_->screen_text();
+  kill(std::stoi(file_text(folder_.typed() + "/pid")), SIGTERM);
+  EXPECT_EQ(exit_of_run(), 128 + SIGTERM);
 }
 
 }  // namespace

@@ -187,6 +187,8 @@ TEST_P(RepairPassRun, WritesTheBlocksWithTheMarkAndNothingElse) {
   EXPECT_EQ(after.notes, expected_after(before, c).notes);
   EXPECT_EQ(program.shown_rins(), c.shown);
   EXPECT_EQ(program.row(8), "                               **** ALL DONE ****");
+  std::string rin = c.shown.empty() ? "" : "  " + std::to_string(c.shown.back());
+  EXPECT_EQ(program.row(6), "                         Checking Notes for RIN#" + rin);
   if (c.broken.empty()) {
     EXPECT_EQ(program.row(10), "");
   } else {

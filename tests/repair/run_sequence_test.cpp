@@ -133,11 +133,27 @@ TEST(NotFound, OtherKeysAreIgnoredUntilQuit) {
   TempFolder folder;
   ProgramRun program;
   program.type_path(folder.typed())
-      .type({"x", key::extended(key::kF1), "\r", " ", key::extended(key::kUp), "q"});
+      .type({"x", key::extended(key::kF1), "\r", " ", "\x03", key::extended(key::kUp), "q"});
   EXPECT_EQ(program.run().exit_status, 0);
   EXPECT_EQ(program.keys.keys_left(), 0u);
   EXPECT_EQ(program.row(5), "Press <R>enter or <Q>uit");
   EXPECT_EQ(program.row(6), "");
+}
+
+TEST(NotFound, ADataPathLongerThan56StartsOnTheNextRow) {
+  TempFolder folder;
+  const std::string entry = folder.typed() + "/" + std::string(50, 'a');
+  ProgramRun program;
+  program.type_path(entry).type({"q"});
+  EXPECT_EQ(program.run().exit_status, 0);
+  const std::string typed = kPrompt + entry;
+  EXPECT_EQ(program.row(1), typed.substr(0, 80));
+  EXPECT_EQ(program.row(2), typed.substr(80));
+  EXPECT_EQ(program.row(3), "");
+  EXPECT_EQ(program.row(4), "NOTES2.DAT not found in");
+  EXPECT_EQ(program.row(5), entry + "\\");
+  EXPECT_EQ(program.row(6), "");
+  EXPECT_EQ(program.row(7), "Press <R>enter or <Q>uit");
 }
 
 TEST(NotFound, ReenterClearsTheScreenAndAsksAgain) {
