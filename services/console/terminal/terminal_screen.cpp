@@ -116,11 +116,8 @@ TerminalScreen::~TerminalScreen() {
 void TerminalScreen::screen_changed(const ScreenModel& screen, CursorShape cursor) {
   screen_ = screen;
   cursor_ = cursor;
-  if (std::chrono::steady_clock::now() - last_draw_ >= kDrawEvery) {
-    draw();
-  } else {
-    pending_ = true;
-  }
+  // Between draws the changes only collect in the copy; flush() or a later change draws them.
+  if (std::chrono::steady_clock::now() - last_draw_ >= kDrawEvery) draw();
 }
 
 void TerminalScreen::flush(const ScreenModel& screen, CursorShape cursor) {
@@ -176,7 +173,6 @@ SequenceTable TerminalScreen::key_sequences() const {
 
 void TerminalScreen::draw() {
   if (finished_) return;
-  pending_ = false;
   last_draw_ = std::chrono::steady_clock::now();
   if (take_resize()) take_new_size();
   if (LINES < ScreenModel::kRows || COLS < ScreenModel::kColumns) {

@@ -60,7 +60,6 @@ class TerminalScreen final : public ScreenSink {
   bool unicode_ = false;
   bool finished_ = false;
   bool notice_shown_ = false;
-  bool pending_ = false;
   ScreenModel screen_;
   CursorShape cursor_ = CursorShape::kHidden;
   int shape_set_ = 0;  // the cursor style last sent to the terminal (0: left as it was)
