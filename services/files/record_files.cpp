@@ -1,6 +1,7 @@
 // Record files: opening, file length, closing, and the bookkeeping of the open-file entries.
 #include "services/files/record_files.h"
 
+#include <array>
 #include <limits>
 #include <new>
 #include <vector>
@@ -13,28 +14,26 @@ namespace vornel {
 
 namespace {
 
+struct ModeLetter {
+  char letter;
+  FileMode mode;
+};
+
+// The system itself opens files only with I and R; O, A and B are accepted all the same.
+constexpr std::array<ModeLetter, 5> kModeLetters{{{'I', FileMode::kInput},
+                                                  {'O', FileMode::kOutput},
+                                                  {'A', FileMode::kAppend},
+                                                  {'R', FileMode::kRandom},
+                                                  {'B', FileMode::kBinary}}};
+
 // The first character of the mode text, in either case, names the mode.
 FileMode mode_of(const Text& mode) {
   char letter = mode.empty() ? '\0' : mode.front();
-  switch (letter) {
-    case 'I':
-    case 'i':
-      return FileMode::kInput;
-    case 'O':
-    case 'o':
-      return FileMode::kOutput;
-    case 'A':
-    case 'a':
-      return FileMode::kAppend;
-    case 'R':
-    case 'r':
-      return FileMode::kRandom;
-    case 'B':
-    case 'b':
-      return FileMode::kBinary;
-    default:
-      raise_error(error::kBadFileMode);
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  for (const ModeLetter& entry : kModeLetters) {
+    if (entry.letter == letter) return entry.mode;
   }
+  raise_error(error::kBadFileMode);
 }
 
 FileAction open_action(FileMode mode) {
@@ -79,6 +78,17 @@ std::uint16_t RecordFiles::Impl::refused(const OpenFile& file, int error, FileAc
   return number;
 }
 
+void RecordFiles::Impl::add_entry(std::int16_t number, OpenFile file) {
+  try {
+    file.buffer = std::make_shared<RecordBuffer>(
+        RecordBuffer{Text(static_cast<std::size_t>(file.record_length), '\0'), true});
+  } catch (const std::bad_alloc&) {
+    (void)host.close(file.fd);
+    raise_error(error::kOutOfMemory);
+  }
+  files[static_cast<std::size_t>(number)] = std::move(file);
+}
+
 RecordFiles::RecordFiles(HostFileSystem& host, ErrorState& errors)
     : impl_(std::make_unique<Impl>(host, errors)) {}
 
@@ -112,20 +122,8 @@ void RecordFiles::open_file(const Text& mode, std::int16_t number, const Text& n
   HostOpen opened = open_on_host(impl_->host, path.path, file_mode);
   if (opened.error != 0) raise_error(opened.error);
 
-  std::shared_ptr<RecordBuffer> buffer;
-  try {
-    buffer = std::make_shared<RecordBuffer>(
-        RecordBuffer{Text(static_cast<std::size_t>(record_length), '\0'), true});
-  } catch (const std::bad_alloc&) {
-    (void)impl_->host.close(opened.fd);
-    raise_error(error::kOutOfMemory);
-  }
-  impl_->files[static_cast<std::size_t>(number)] = OpenFile{file_mode,
-                                                            opened.fd,
-                                                            opened.character_device,
-                                                            record_length,
-                                                            std::move(normalised.name),
-                                                            std::move(buffer)};
+  impl_->add_entry(number, OpenFile{file_mode, opened.fd, opened.character_device, record_length,
+                                    std::move(normalised.name), nullptr});
 }
 
 std::int32_t RecordFiles::file_length(std::int16_t number, const Site& where) {

@@ -35,6 +35,9 @@ struct RecordFiles::Impl {
   OpenFile* find(std::int16_t number);
   // The random file under the number, raising 52 when none is open and 54 for another mode.
   OpenFile& random_file(std::int16_t number);
+  // Makes the entry of a file just opened, with a zero-filled record buffer; when memory runs
+  // out the descriptor is closed again.
+  void add_entry(std::int16_t number, OpenFile file);
   // Frees the number: its views read as empty from now on. The descriptor is not touched.
   void release(std::int16_t number);
   // The error number of a transfer or close refused with the errno.
