@@ -39,8 +39,8 @@ build-sanitize:
 	@cmake --build $(BUILD_SAN) -j $(JOBS)
 
 test: deps build build-sanitize
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@cd $(BUILD_SAN) && ctest --output-on-failure -j $(JOBS) -LE no-sanitize
+	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS)
+	@cd $(BUILD_SAN) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE no-sanitize
 
 bench: build
 	@$(BUILD)/bin/vornel-bench
