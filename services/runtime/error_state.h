@@ -8,7 +8,28 @@
 namespace vornel {
 
 // Where in the program's code a service operation was called from.
+#if __has_builtin(__builtin_source_location)
 using Site = std::source_location;
+#else
+// Compilers without the built-in behind std::source_location (clang before 15, which the
+// fuzzing build uses): the same call-site facts, taken with the built-ins they do have.
+class Site {
+ public:
+  static constexpr Site current(const char* file = __builtin_FILE(),
+                                unsigned line = __builtin_LINE()) noexcept {
+    Site site;
+    site.file_ = file;
+    site.line_ = line;
+    return site;
+  }
+  constexpr const char* file_name() const noexcept { return file_; }
+  constexpr unsigned line() const noexcept { return line_; }
+
+ private:
+  const char* file_ = "";
+  unsigned line_ = 0;
+};
+#endif
 
 // A code place as the fatal-error report prints it: a code block and a position within it,
 // the same pair every time for the same place in the code.
