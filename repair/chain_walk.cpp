@@ -20,16 +20,16 @@ void ChainWalk::start() {
   touched_.clear();
 }
 
-bool ChainWalk::may_read(std::int16_t block) {
-  if (block < 0) return true;
-  if (block == 0) return false;
+ChainBreak ChainWalk::admit(std::int16_t block) {
+  if (block < 0) return ChainBreak::kNone;
+  if (block == 0) return ChainBreak::kLinkZero;
   std::int64_t record_start = (std::int64_t{notes_record_of(block)} - 1) * kNotesBlockBytes;
-  if (record_start >= notes_file_length_) return false;
+  if (record_start >= notes_file_length_) return ChainBreak::kBeyondEnd;
   auto index = static_cast<std::size_t>(block);
-  if (visited_.test(index)) return false;
+  if (visited_.test(index)) return ChainBreak::kLoop;
   visited_.set(index);
   touched_.push_back(block);
-  return true;
+  return ChainBreak::kNone;
 }
 
 }  // namespace vornel

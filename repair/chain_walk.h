@@ -10,6 +10,14 @@
 
 namespace vornel {
 
+// Why a chain is broken at a block, or kNone when the walk may read it.
+enum class ChainBreak {
+  kNone,
+  kLinkZero,   // block 0 is the notes file's header record, not a notes block
+  kBeyondEnd,  // the block lies wholly beyond the end of the notes file
+  kLoop,       // the block was visited before in this walk
+};
+
 class ChainWalk {
  public:
   // notes_file_length: the length of the notes file in bytes when the pass began.
@@ -18,9 +26,10 @@ class ChainWalk {
   // Begins the walk of the next chain: no block has been visited in it yet.
   void start();
 
-  // True when the walk may read the block, which it then counts as visited; false when the
+  // kNone when the walk may read the block, which it then counts as visited; otherwise why the
   // chain is broken here. A negative block number is left to the read, which refuses it.
-  [[nodiscard]] bool may_read(std::int16_t block);
+  [[nodiscard]] ChainBreak admit(std::int16_t block);
+  [[nodiscard]] bool may_read(std::int16_t block) { return admit(block) == ChainBreak::kNone; }
 
  private:
   std::int32_t notes_file_length_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "repair/notes_chain.h"
 #include "services/files/record_files.h"
 #include "services/files/text_var.h"
 #include "services/text.h"
@@ -30,6 +31,8 @@ struct NotesBlockViews {
   void define(RecordFiles& files, const Site& where = Site::current());
   // The block link of the block last read.
   [[nodiscard]] std::int16_t block_link() const;
+  // The block last read: its link and a copy of its text.
+  [[nodiscard]] NotesBlock last_read() const { return {block_link(), text.value()}; }
 };
 
 // The views of an individual record: bytes 0 to 89 unused, 90 and 91 the notes pointer.

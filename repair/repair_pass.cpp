@@ -8,6 +8,7 @@
 #include "repair/chain_walk.h"
 #include "repair/data_set_files.h"
 #include "repair/individual_count.h"
+#include "repair/notes_chain.h"
 #include "repair/notes_mark.h"
 #include "repair/screen_texts.h"
 #include "repair/statements.h"
@@ -20,10 +21,28 @@ namespace {
 using paf::kIndividualsFile;
 using paf::kNotesFile;
 
+// Each block of a chain, read from the notes file in a statement of its own.
+class PassBlockReader : public NotesBlockReader {
+ public:
+  PassBlockReader(RecordFiles& files, ErrorState& errors, const paf::NotesBlockViews& notes)
+      : files_(files), errors_(errors), notes_(notes) {}
+
+  std::optional<NotesBlock> read(std::int16_t block) override {
+    errors_.begin_statement(statement::kBlockRead);
+    files_.read_record(kNotesFile, notes_record_of(block));
+    return notes_.last_read();
+  }
+
+ private:
+  RecordFiles& files_;
+  ErrorState& errors_;
+  const paf::NotesBlockViews& notes_;
+};
+
 class RepairPass {
  public:
   RepairPass(Console& console, RecordFiles& files, ErrorState& errors)
-      : console_(console), files_(files), errors_(errors) {}
+      : console_(console), files_(files), errors_(errors), reader_(files, errors, notes_) {}
 
   void run(const Text& data_path) {
     open_files(data_path);
@@ -65,25 +84,14 @@ class RepairPass {
   }
 
   // Follows the chain from its first block to the block that holds the mark and repairs that
-  // one; a broken chain is left as it is and its RIN remembered.
+  // one; a broken chain is left as it is and its RIN remembered. A negative block number never
+  // comes back from the read: it raises its error there.
   void walk_chain(std::int16_t block, std::int32_t rin) {
-    walk_.start();
-    int carry = 0;
-    for (;;) {
-      if (!walk_.may_read(block)) {
-        broken_.add(rin);
-        return;
-      }
-      errors_.begin_statement(statement::kBlockRead);
-      files_.read_record(kNotesFile, notes_record_of(block));
-      const Text text = notes_.text.value();
-      BlockFinding finding = examine_block(text, carry);
-      if (finding.mark_position > 0) {
-        rewrite_block(block, text, finding.mark_position, rin);
-        return;
-      }
-      carry = finding.carry;
-      block = notes_.block_link();
+    ChainOutcome chain = walk_notes_chain(walk_, block, reader_);
+    if (chain.end == ChainEnd::kMark) {
+      rewrite_block(chain.block, chain.text, chain.mark_position, rin);
+    } else {
+      broken_.add(rin);
     }
   }
 
@@ -123,6 +131,7 @@ class RepairPass {
   ErrorState& errors_;
   paf::NotesBlockViews notes_;
   paf::IndividualViews individual_;
+  PassBlockReader reader_;
   ChainWalk walk_{0};
   BrokenChains broken_;
 };
