@@ -1,10 +1,16 @@
-// vornel10: repairs the notes file NOTES2.DAT of a PAF data set in place. Sets up the console,
-// the record files and the error state, runs the program and ends the run with its exit status
-// (or as the signal that ended it, once the terminal is put back).
+// vornel10: repairs the notes file NOTES2.DAT of a PAF data set in place. Without arguments it
+// sets up the console, the record files and the error state, runs the program and ends the run
+// with its exit status (or as the signal that ended it, once the terminal is put back). With
+// --check it reports what a repair would change; --help and --version explain the program.
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <iostream>
+#include <string_view>
+#include <vector>
 
+#include "repair/check_mode.h"
+#include "repair/command_line.h"
 #include "repair/run_sequence.h"
 #include "services/console/console.h"
 #include "services/console/terminal/console_backend.h"
@@ -16,7 +22,6 @@
 
 namespace {
 
-constexpr int kUsageStatus = 2;
 constexpr int kFailedStatus = 1;
 
 // The program proper, once the console can be shown.
@@ -34,13 +39,39 @@ int run(vornel::ConsoleBackend& backend) {
   return outcome.exit_status;
 }
 
+// Everything but the interactive repair: the check, the help, the version, a usage error.
+int run_command(const vornel::Command& command) {
+  switch (command.kind) {
+    case vornel::CommandKind::kCheck: {
+      vornel::PosixHostFileSystem host;
+      return vornel::run_check(host, command.check_path, std::cout, std::cerr);
+    }
+    case vornel::CommandKind::kHelp:
+      std::cout << vornel::help_text() << std::flush;
+      return std::cout ? 0 : kFailedStatus;
+    case vornel::CommandKind::kVersion:
+      std::cout << vornel::version_text() << std::flush;
+      return std::cout ? 0 : kFailedStatus;
+    case vornel::CommandKind::kUsageError:
+    case vornel::CommandKind::kRepair:
+      break;
+  }
+  std::cerr << vornel::usage_text(command.error);
+  return vornel::kUsageStatus;
+}
+
 }  // namespace
 
-int main(int argc, char** /*argv*/) {
-  if (argc > 1) {
-    std::fputs("usage: vornel10\nThe program takes no arguments: it asks for the data path.\n",
-               stderr);
-    return kUsageStatus;
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const vornel::Command command = vornel::parse_command_line(arguments);
+  if (command.kind != vornel::CommandKind::kRepair) {
+    try {
+      return run_command(command);
+    } catch (const std::exception& unexpected) {
+      std::fprintf(stderr, "vornel10: %s\n", unexpected.what());
+      return kFailedStatus;
+    }
   }
   vornel::install_interrupt_handlers();
   std::setlocale(LC_ALL, "");

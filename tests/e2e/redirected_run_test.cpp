@@ -131,13 +131,13 @@ TEST(RedirectedFatal, BadPointerEndsWithNoResumeAndNoClosingPrompt) {
   EXPECT_EQ(read_set(folder).notes, model.notes) << "the blocks before it stay written";
 }
 
-TEST(Arguments, AreRefusedWithUsage) {
+TEST(Arguments, AnUnknownOptionIsRefusedWithUsage) {
   ProcessOptions options;
-  options.arguments = {"--help"};
+  options.arguments = {"--no-such-option"};
   ProcessEnd end = run_program("", options);
   EXPECT_EQ(end.status, 2);
   EXPECT_EQ(end.output, "");
-  EXPECT_TRUE(end.errors.starts_with("usage: vornel10")) << end.errors;
+  EXPECT_NE(end.errors.find("Usage: vornel10"), std::string::npos) << end.errors;
 }
 
 // Waits until the output file holds the text (up to ten seconds).

@@ -1,0 +1,220 @@
+// The check over the record-file services on a read-only host: the existence checks the
+// program makes, the loop over the individuals, and the repair's walk of each chain. The
+// blocks a repair would have written by then are read as it would have left them, so that a
+// block that two chains share is judged as the repair meets it.
+#include "repair/check_mode.h"
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+
+#include "repair/block_number.h"
+#include "repair/data_path.h"
+#include "repair/data_set_files.h"
+#include "repair/individual_count.h"
+#include "repair/notes_chain.h"
+#include "repair/notes_mark.h"
+#include "repair/read_only_host.h"
+#include "services/files/record_files.h"
+#include "services/runtime/error_state.h"
+#include "services/runtime/run_error.h"
+
+namespace vornel {
+
+namespace {
+
+using paf::kIndividualsFile;
+using paf::kNotesFile;
+
+constexpr std::int64_t kNotesBlockBytes = 256;
+
+// The data set cannot be read; the reason is the one line the user sees.
+struct Unreadable {
+  Text reason;
+};
+
+// The texts of the blocks a repair would have changed so far, by block number.
+using Rewritten = std::map<std::int16_t, Text>;
+
+class CheckBlockReader : public NotesBlockReader {
+ public:
+  CheckBlockReader(RecordFiles& files, const paf::NotesBlockViews& notes,
+                   const Rewritten& rewritten)
+      : files_(files), notes_(notes), rewritten_(rewritten) {}
+
+  std::optional<NotesBlock> read(std::int16_t block) override {
+    if (block < 0) return std::nullopt;  // the repair's read refuses it and the run ends
+    files_.read_record(kNotesFile, notes_record_of(block));
+    NotesBlock read = notes_.last_read();
+    if (auto rewritten = rewritten_.find(block); rewritten != rewritten_.end()) {
+      read.text = rewritten->second;
+    }
+    return read;
+  }
+
+ private:
+  RecordFiles& files_;
+  const paf::NotesBlockViews& notes_;
+  const Rewritten& rewritten_;
+};
+
+// How many bytes of the text the repair changes.
+int differing_bytes(const Text& before, const Text& after) {
+  int count = 0;
+  for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
+    if (before[i] != after[i]) ++count;
+  }
+  return count;
+}
+
+class DataSetCheck {
+ public:
+  explicit DataSetCheck(HostFileSystem& host)
+      : read_only_(host), files_(read_only_, errors_), reader_(files_, notes_, rewritten_) {}
+
+  CheckReport run(const Text& entry) {
+    data_path_ = normalise_data_path(entry);
+    try {
+      require_notes_file();
+      require_individuals_file();
+      open_files();
+      visit_individuals();
+      files_.close_files({});
+    } catch (const RunError& raised) {
+      throw Unreadable{where(reading_) + ": " + message(raised.number)};
+    }
+    return report_;
+  }
+
+ private:
+  Text file_name(std::string_view file) const { return data_set_file_name(data_path_, file); }
+  Text where(std::string_view file) const { return Text{file} + " in " + data_path_; }
+
+  static Text message(std::uint16_t number) {
+    std::string_view text = error_message(number);
+    return text.empty() ? "error " + std::to_string(number) : Text{text};
+  }
+
+  // The repair goes on only when NOTES2.DAT opens for input and holds more than one byte.
+  void require_notes_file() {
+    reading_ = paf::kNotesFileName;
+    files_.open_file("I", kNotesFile, file_name(reading_), paf::kDefaultRecordLength);
+    std::int32_t length = files_.file_length(kNotesFile);
+    files_.close_files({kNotesFile});
+    if (length <= 1) {
+      throw Unreadable{where(reading_) +
+                       ": holds at most one byte, so a repair takes it as missing"};
+    }
+  }
+
+  // A repair would create a missing INDIV2.DAT, empty; the check creates nothing and says so.
+  void require_individuals_file() {
+    reading_ = paf::kIndividualsFileName;
+    try {
+      files_.open_file("I", kIndividualsFile, file_name(reading_), paf::kDefaultRecordLength);
+    } catch (const RunError& raised) {
+      if (raised.number != error::kFileNotFound) throw;
+      throw Unreadable{where(reading_) + ": " + message(raised.number) +
+                       " (a repair would create it empty and change no notes)"};
+    }
+    files_.close_files({kIndividualsFile});
+  }
+
+  void open_files() {
+    reading_ = paf::kNotesFileName;
+    files_.open_file("R", kNotesFile, file_name(reading_), paf::kNotesRecordLength);
+    notes_.define(files_);
+    const std::int32_t notes_length = files_.file_length(kNotesFile);
+    walk_ = ChainWalk(notes_length);
+    notes_length_ = notes_length;
+    reading_ = paf::kIndividualsFileName;
+    paf::open_individuals_file(files_, data_path_);
+    individual_.define(files_);
+  }
+
+  void visit_individuals() {
+    const std::int32_t last_record =
+        last_individual_record(individual_count(files_.file_length(kIndividualsFile)));
+    report_.set_individuals(std::max(last_record - 1, 0));
+    for (std::int32_t record = 2; record <= last_record; ++record) {
+      if (!visit_individual(record)) return;
+    }
+  }
+
+  // False when a repair would stop at this individual.
+  bool visit_individual(std::int32_t record) {
+    reading_ = paf::kIndividualsFileName;
+    files_.read_record(kIndividualsFile, record);
+    const std::int16_t pointer = individual_.notes_pointer();
+    if (pointer == 0) return true;
+    report_.count_with_notes();
+    reading_ = paf::kNotesFileName;
+    const std::int32_t rin = record - 1;
+    ChainOutcome chain = walk_notes_chain(walk_, pointer, reader_);
+    switch (chain.end) {
+      case ChainEnd::kMark:
+        rewrite(rin, chain);
+        return true;
+      case ChainEnd::kBroken:
+        report_.add_broken_chain({rin, chain.why, chain.block, chain.previous});
+        return true;
+      case ChainEnd::kOutOfRange:
+        report_.stop_at({rin, chain.block, chain.previous});
+        return false;
+    }
+    return false;
+  }
+
+  // What the repair's write-back of the block changes: the text from the mark on, and the
+  // bytes of a record the notes file holds only in part.
+  void rewrite(std::int32_t rin, const ChainOutcome& chain) {
+    Text repaired = repaired_text(chain.text, chain.mark_position);
+    const std::int64_t record_end = std::int64_t{notes_record_of(chain.block)} * kNotesBlockBytes;
+    ChangedBlock rewrite{rin, chain.block, differing_bytes(chain.text, repaired),
+                         static_cast<int>(std::max<std::int64_t>(record_end - notes_length_, 0))};
+    if (rewrite.stray_bytes > 0) rewritten_[chain.block] = std::move(repaired);
+    notes_length_ = std::max(notes_length_, record_end);
+    report_.add_rewrite(rewrite);
+  }
+
+  ReadOnlyHostFileSystem read_only_;
+  ErrorState errors_;
+  RecordFiles files_;
+  paf::NotesBlockViews notes_;
+  paf::IndividualViews individual_;
+  Rewritten rewritten_;
+  CheckBlockReader reader_;
+  ChainWalk walk_{0};
+  CheckReport report_;
+  Text data_path_;
+  std::string_view reading_;  // the file the operations under way concern
+  std::int64_t notes_length_ = 0;
+};
+
+}  // namespace
+
+CheckResult check_data_set(HostFileSystem& host, const Text& entry) {
+  try {
+    return {DataSetCheck(host).run(entry), {}};
+  } catch (const Unreadable& unreadable) {
+    return {std::nullopt, unreadable.reason};
+  }
+}
+
+int run_check(HostFileSystem& host, const Text& entry, std::ostream& out, std::ostream& errors) {
+  CheckResult result = check_data_set(host, entry);
+  if (!result.report) {
+    errors << "vornel10: " << result.failure << '\n';
+    return kCheckUnreadable;
+  }
+  for (const Text& line : result.report->lines()) out << line << '\n';
+  out.flush();
+  // A report that did not reach its reader must not pass for one that says all is well.
+  if (!out) {
+    errors << "vornel10: the report could not be written\n";
+    return kCheckUnreadable;
+  }
+  return result.report->exit_status();
+}
+
+}  // namespace vornel

@@ -1,0 +1,32 @@
+// The check of a data set: the repair's own walk over every notes chain, on files opened so
+// that nothing can be written or created, and a report of what a repair would change.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+
+#include "repair/check_report.h"
+#include "services/files/host_file_system.h"
+#include "services/text.h"
+
+namespace vornel {
+
+// The report, or why the data set cannot be read (one line, without the program's name).
+struct CheckResult {
+  std::optional<CheckReport> report;
+  Text failure;
+};
+
+// entry: the data path as it would be typed at the prompt; it goes through the same rules.
+// A missing INDIV2.DAT is a failure: a repair would create it, and there is nothing to check.
+[[nodiscard]] CheckResult check_data_set(HostFileSystem& host, const Text& entry);
+
+// The whole check command: the report's lines on out, or "vornel10: " and the failure on
+// errors. Returns the exit status: the report's, or 2 when the data set cannot be read or the
+// report cannot be written.
+[[nodiscard]] int run_check(HostFileSystem& host, const Text& entry, std::ostream& out,
+                            std::ostream& errors);
+
+inline constexpr int kCheckUnreadable = 2;
+
+}  // namespace vornel

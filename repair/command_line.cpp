@@ -1,0 +1,154 @@
+// Reading the command line, and the help and version texts.
+#include "repair/command_line.h"
+
+#include <array>
+#include <optional>
+
+#ifndef VORNEL_VERSION
+#error "VORNEL_VERSION must be set by the build"
+#endif
+
+namespace vornel {
+
+namespace {
+
+enum class Option { kCheck, kHelp, kVersion };
+
+struct OptionName {
+  std::string_view name;
+  Option option;
+};
+
+constexpr std::array<OptionName, 3> kOptions{{
+    {"--check", Option::kCheck},
+    {"--help", Option::kHelp},
+    {"--version", Option::kVersion},
+}};
+
+// The option a word names, whole or as an abbreviation that fits only one. The text after an
+// equals sign is not part of the name.
+struct Found {
+  std::optional<Option> option;
+  Text error;
+};
+
+Found find_option(std::string_view word) {
+  std::string_view name = word.substr(0, word.find('='));
+  std::optional<Option> match;
+  for (const OptionName& known : kOptions) {
+    if (known.name == name) return {known.option, {}};
+    if (name.size() > 2 && known.name.starts_with(name)) {
+      if (match) return {std::nullopt, "option '" + Text{name} + "' is ambiguous"};
+      match = known.option;
+    }
+  }
+  if (!match) return {std::nullopt, "unrecognized option '" + Text{word} + "'"};
+  return {match, {}};
+}
+
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::string_view>& arguments) : arguments_(arguments) {}
+
+  Command parse() {
+    for (next_ = 0; next_ < arguments_.size() && error_.empty();) take(arguments_[next_++]);
+    if (!error_.empty()) return {CommandKind::kUsageError, {}, error_};
+    if (help_) return {CommandKind::kHelp};
+    if (version_) return {CommandKind::kVersion};
+    if (check_) return {CommandKind::kCheck, *check_};
+    return {};
+  }
+
+ private:
+  void take(std::string_view word) {
+    if (word == "--" && !operands_only_) {
+      operands_only_ = true;  // what follows is no option; the program takes no other words
+      return;
+    }
+    if (operands_only_ || !word.starts_with("-") || word == "-") {
+      error_ = "unexpected argument '" + Text{word} + "'";
+      return;
+    }
+    Found found = find_option(word);
+    if (!found.option) {
+      error_ = found.error;
+      return;
+    }
+    const std::size_t equals = word.find('=');
+    if (*found.option != Option::kCheck) {
+      if (equals != std::string_view::npos) {
+        error_ = "option '" + Text{word.substr(0, equals)} + "' takes no argument";
+      }
+      (*found.option == Option::kHelp ? help_ : version_) = true;
+      return;
+    }
+    take_check_path(equals == std::string_view::npos ? std::nullopt
+                                                     : std::optional{word.substr(equals + 1)});
+  }
+
+  void take_check_path(std::optional<std::string_view> attached) {
+    if (check_) {
+      error_ = "option '--check' is given more than once";
+    } else if (attached) {
+      check_ = Text{*attached};
+    } else if (next_ < arguments_.size()) {
+      check_ = Text{arguments_[next_++]};
+    } else {
+      error_ = "option '--check' requires an argument";
+    }
+  }
+
+  const std::vector<std::string_view>& arguments_;
+  std::size_t next_ = 0;
+  Text error_;
+  bool operands_only_ = false;
+  bool help_ = false;
+  bool version_ = false;
+  std::optional<Text> check_;
+};
+
+}  // namespace
+
+Command parse_command_line(const std::vector<std::string_view>& arguments) {
+  return Parser(arguments).parse();
+}
+
+Text help_text() {
+  return "Usage: vornel10\n"
+         "  or:  vornel10 --check PATH\n"
+         "Repair the notes file NOTES2.DAT of a PAF data set in place: clear the stray bytes\n"
+         "behind the end of each individual's notes. Without arguments the program asks for\n"
+         "the folder of the data set. Make a copy of the data set first.\n"
+         "\n"
+         "  --check PATH  report what a repair of the data set in PATH would change, and\n"
+         "                change nothing\n"
+         "  --help        show this help and exit\n"
+         "  --version     show the version and exit\n"
+         "\n"
+         "PATH follows the rules of the prompt: a Linux folder such as /home/ann/paf, or a\n"
+         "DOS path; drive C: is the root. VORNEL_DRIVES='A=/media/floppy;D=/srv/paf' gives\n"
+         "other drive letters a folder.\n"
+         "\n"
+         "Exit status:\n"
+         "  0      the run ended normally (also after Q, or at the end of redirected input);\n"
+         "         with --check: a repair would change nothing\n"
+         "  1      the run ended after an error report or a break;\n"
+         "         with --check: a repair would change blocks, or stop at a bad pointer\n"
+         "  2      bad arguments; with --check: the data set cannot be read\n"
+         "  128+N  the run was ended by signal N\n";
+}
+
+Text version_text() {
+  return "vornel10 " VORNEL_VERSION
+         "\n"
+         "Repairs the notes file NOTES2.DAT of a PAF data set in place.\n";
+}
+
+Text usage_text(const Text& error) {
+  return "vornel10: " + error +
+         "\n"
+         "Usage: vornel10 [--check PATH | --help | --version]\n"
+         "Try 'vornel10 --help' for more information.\n";
+}
+
+}  // namespace vornel

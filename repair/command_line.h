@@ -1,0 +1,32 @@
+// The program's command line: no arguments for the interactive repair, or one of --check PATH,
+// --help and --version in the usual long-option form (an unambiguous abbreviation is taken,
+// and --check=PATH too). The texts of the help, the version and the short usage. Pure.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "services/text.h"
+
+namespace vornel {
+
+enum class CommandKind { kRepair, kCheck, kHelp, kVersion, kUsageError };
+
+struct Command {
+  CommandKind kind = CommandKind::kRepair;
+  Text check_path = {};  // for kCheck
+  Text error = {};       // for kUsageError: what is wrong, one line
+  friend bool operator==(const Command&, const Command&) = default;
+};
+
+// The arguments after the program's name. Any mistake wins; then --help, then --version.
+[[nodiscard]] Command parse_command_line(const std::vector<std::string_view>& arguments);
+
+inline constexpr int kUsageStatus = 2;
+
+[[nodiscard]] Text help_text();
+[[nodiscard]] Text version_text();
+// For a usage error on standard error: what is wrong, the usage line and where help is.
+[[nodiscard]] Text usage_text(const Text& error);
+
+}  // namespace vornel

@@ -1,0 +1,31 @@
+// A host file system that can only read: every open that asks for write access or would create
+// or truncate a file is refused as access is, and no write reaches the host. The record-file
+// services on it look names up and read records exactly as on the real host, and a random open
+// falls back to read-only access, so a data set can be read with the program's own rules while
+// nothing can change it.
+#pragma once
+
+#include "services/files/host_file_system.h"
+
+namespace vornel {
+
+class ReadOnlyHostFileSystem : public HostFileSystem {
+ public:
+  explicit ReadOnlyHostFileSystem(HostFileSystem& inner) : inner_(inner) {}
+
+  [[nodiscard]] int open(const std::string& path, int flags, unsigned mode) override;
+  [[nodiscard]] std::int64_t pread(int fd, char* bytes, std::size_t count,
+                                   std::int64_t offset) override;
+  [[nodiscard]] std::int64_t pwrite(int fd, const char* bytes, std::size_t count,
+                                    std::int64_t offset) override;
+  [[nodiscard]] int close(int fd) override;
+  [[nodiscard]] HostStatus status(int fd) override;
+  [[nodiscard]] HostListing list_directory(const std::string& path) override;
+  [[nodiscard]] HostDirectory working_directory() override;
+  [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
+
+ private:
+  HostFileSystem& inner_;
+};
+
+}  // namespace vornel

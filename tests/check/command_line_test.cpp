@@ -1,0 +1,88 @@
+// The command line: the options and their forms, the mistakes, and the texts shown.
+#include "repair/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/repair/case_name.h"
+
+namespace vornel {
+namespace {
+
+struct ParseCase {
+  const char* name;
+  friend void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+  std::vector<std::string_view> arguments;
+  Command command;
+};
+
+class ParseCommandLine : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseCommandLine, GivesTheCommand) {
+  EXPECT_EQ(parse_command_line(GetParam().arguments), GetParam().command);
+}
+
+using K = CommandKind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseCommandLine,
+    ::testing::Values(
+        ParseCase{"NoArgumentsRepairs", {}, {K::kRepair}},
+        ParseCase{"CheckWithPath", {"--check", "/home/ann/paf"}, {K::kCheck, "/home/ann/paf"}},
+        ParseCase{"CheckWithAttachedPath", {"--check=D:\\PAF"}, {K::kCheck, "D:\\PAF"}},
+        ParseCase{
+            "CheckTakesAPathThatLooksLikeAnOption", {"--check", "--help"}, {K::kCheck, "--help"}},
+        ParseCase{"CheckWithEmptyPath", {"--check="}, {K::kCheck, ""}},
+        ParseCase{"Abbreviation", {"--ch", "x"}, {K::kCheck, "x"}},
+        ParseCase{"Help", {"--help"}, {K::kHelp}}, ParseCase{"Version", {"--vers"}, {K::kVersion}},
+        ParseCase{"HelpWinsOverTheOthers", {"--version", "--check", "x", "--help"}, {K::kHelp}},
+        ParseCase{"DoubleDashAlone", {"--"}, {K::kRepair}},
+        ParseCase{
+            "UnknownOption", {"--repair"}, {K::kUsageError, "", "unrecognized option '--repair'"}},
+        ParseCase{"ShortOption", {"-h"}, {K::kUsageError, "", "unrecognized option '-h'"}},
+        ParseCase{"OptionAfterDoubleDash",
+                  {"--", "--help"},
+                  {K::kUsageError, "", "unexpected argument '--help'"}},
+        ParseCase{"Operand",
+                  {"/home/ann/paf"},
+                  {K::kUsageError, "", "unexpected argument '/home/ann/paf'"}},
+        ParseCase{"MistakeWinsOverHelp",
+                  {"--help", "extra"},
+                  {K::kUsageError, "", "unexpected argument 'extra'"}},
+        ParseCase{"CheckWithoutPath",
+                  {"--check"},
+                  {K::kUsageError, "", "option '--check' requires an argument"}},
+        ParseCase{"CheckTwice",
+                  {"--check", "a", "--check=b"},
+                  {K::kUsageError, "", "option '--check' is given more than once"}},
+        ParseCase{"ArgumentToHelp",
+                  {"--help=all"},
+                  {K::kUsageError, "", "option '--help' takes no argument"}},
+        ParseCase{"ThreeDashes", {"---"}, {K::kUsageError, "", "unrecognized option '---'"}}),
+    testing::CaseName{});
+
+TEST(CommandLineTexts, VersionIsTheGnuForm) {
+  const Text version = version_text();
+  EXPECT_TRUE(version.starts_with("vornel10 1.2\n"));
+  EXPECT_EQ(std::count(version.begin(), version.end(), '\n'), 2);
+}
+
+TEST(CommandLineTexts, HelpNamesEveryOptionAndTheExitStatuses) {
+  const Text help = help_text();
+  EXPECT_TRUE(help.starts_with("Usage: vornel10\n"));
+  for (const char* part : {"--check PATH", "--help", "--version", "Exit status:", "128+N"}) {
+    EXPECT_NE(help.find(part), Text::npos) << part;
+  }
+}
+
+TEST(CommandLineTexts, UsageSaysWhatIsWrongAndWhereHelpIs) {
+  EXPECT_EQ(usage_text("unrecognized option '-h'"),
+            "vornel10: unrecognized option '-h'\n"
+            "Usage: vornel10 [--check PATH | --help | --version]\n"
+            "Try 'vornel10 --help' for more information.\n");
+}
+
+}  // namespace
+}  // namespace vornel
