@@ -53,7 +53,13 @@ class RunSequence {
 
   // Never returns: the repair pass and the choice Q both end the run.
   [[noreturn]] void run_from(EntryPoint entry) {
-    if (entry == EntryPoint::kNotFoundScreen) not_found_and_choice();
+    if (entry == EntryPoint::kNotFoundScreen) {
+      // A file not found after the hand-over (INDIV2.DAT could not be made) leaves the notes
+      // file open; the choice R could then never open it again.
+      errors_.begin_statement(statement::kNotFoundScreen);
+      files_.close_files({});
+      not_found_and_choice();
+    }
     for (;;) {
       ask_data_path();
       if (notes_file_passes_check()) run_repair_pass(console_, files_, errors_, data_path_);
