@@ -30,10 +30,27 @@ void RecordFiles::read_record(std::int16_t number, std::int32_t record, const Si
   OpenFile& file = impl_->random_file(number);
   std::int64_t position = position_of(record, file.record_length);
   Text& bytes = file.buffer->bytes;
-  std::int64_t got = impl_->host.pread(file.fd, bytes.data(), bytes.size(), position);
-  if (got < 0) raise_error(impl_->refused(file, static_cast<int>(-got), FileAction::kRead));
+  // A host may hand over fewer bytes than asked before the end of a disk file (a network share,
+  // an interrupted call); only the file's length tells that from its end. Zeros there would be
+  // taken for an end of notes and written back over the rest of the text.
+  auto more_follow = [&](std::int64_t at) {
+    if (file.character_device) return false;
+    HostStatus status = impl_->host.status(file.fd);
+    if (status.result != 0) raise_error(impl_->refused(file, -status.result, FileAction::kRead));
+    return at < status.size;
+  };
+  std::size_t got = 0;
+  for (;;) {
+    std::int64_t n = impl_->host.pread(file.fd, bytes.data() + got, bytes.size() - got,
+                                       position + static_cast<std::int64_t>(got));
+    if (n < 0) raise_error(impl_->refused(file, static_cast<int>(-n), FileAction::kRead));
+    got += static_cast<std::size_t>(n);
+    if (n == 0 || got == bytes.size() || !more_follow(position + static_cast<std::int64_t>(got))) {
+      break;
+    }
+  }
   // A record wholly or partly beyond the end of the file reads as zero bytes there.
-  std::fill(bytes.begin() + got, bytes.end(), '\0');
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), '\0');
 }
 
 void RecordFiles::write_record(std::int16_t number, std::int32_t record, const Site& where) {
