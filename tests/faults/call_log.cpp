@@ -1,0 +1,46 @@
+// The call log: each call is written down before it is passed on.
+#include "tests/faults/call_log.h"
+
+namespace vornel::testing {
+
+void CallLog::note(HostCall kind, std::string path, int flags, std::int64_t offset) {
+  int nth = ++counts_[static_cast<std::size_t>(kind)];
+  calls_.push_back({kind, nth, std::move(path), flags, offset});
+}
+
+int CallLog::open(const std::string& path, int flags, unsigned mode) {
+  note(HostCall::kOpen, path, flags);
+  return inner_.open(path, flags, mode);
+}
+
+std::int64_t CallLog::pread(int fd, char* bytes, std::size_t count, std::int64_t offset) {
+  note(HostCall::kPread, {}, 0, offset);
+  return inner_.pread(fd, bytes, count, offset);
+}
+
+std::int64_t CallLog::pwrite(int fd, const char* bytes, std::size_t count, std::int64_t offset) {
+  note(HostCall::kPwrite, {}, 0, offset);
+  return inner_.pwrite(fd, bytes, count, offset);
+}
+
+int CallLog::close(int fd) {
+  note(HostCall::kClose);
+  return inner_.close(fd);
+}
+
+HostStatus CallLog::status(int fd) {
+  note(HostCall::kStatus);
+  return inner_.status(fd);
+}
+
+HostListing CallLog::list_directory(const std::string& path) {
+  note(HostCall::kListDirectory, path);
+  return inner_.list_directory(path);
+}
+
+HostDirectory CallLog::working_directory() {
+  note(HostCall::kWorkingDirectory);
+  return inner_.working_directory();
+}
+
+}  // namespace vornel::testing

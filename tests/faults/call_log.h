@@ -1,0 +1,48 @@
+// A host file system decorator that writes down every call made through it, in order: its
+// kind, and for opens and listings the host path and the open flags. Whole-run fault tests
+// read one clean run's log to know which operation each numbered call belongs to.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "services/files/host_file_system.h"
+
+namespace vornel::testing {
+
+struct LoggedCall {
+  HostCall kind;
+  int nth;                  // the number of this call among the calls of its kind, from 1
+  std::string path;         // opens and listings; empty otherwise
+  int flags = 0;            // opens
+  std::int64_t offset = 0;  // transfers
+};
+
+class CallLog : public HostFileSystem {
+ public:
+  explicit CallLog(HostFileSystem& inner) : inner_(inner) {}
+
+  [[nodiscard]] const std::vector<LoggedCall>& calls() const { return calls_; }
+  [[nodiscard]] int count(HostCall kind) const { return counts_[static_cast<std::size_t>(kind)]; }
+
+  [[nodiscard]] int open(const std::string& path, int flags, unsigned mode) override;
+  [[nodiscard]] std::int64_t pread(int fd, char* bytes, std::size_t count,
+                                   std::int64_t offset) override;
+  [[nodiscard]] std::int64_t pwrite(int fd, const char* bytes, std::size_t count,
+                                    std::int64_t offset) override;
+  [[nodiscard]] int close(int fd) override;
+  [[nodiscard]] HostStatus status(int fd) override;
+  [[nodiscard]] HostListing list_directory(const std::string& path) override;
+  [[nodiscard]] HostDirectory working_directory() override;
+  [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
+
+ private:
+  void note(HostCall kind, std::string path = {}, int flags = 0, std::int64_t offset = 0);
+
+  HostFileSystem& inner_;
+  std::vector<LoggedCall> calls_;
+  std::array<int, kHostCallKinds> counts_{};
+};
+
+}  // namespace vornel::testing

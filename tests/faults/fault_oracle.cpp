@@ -1,0 +1,67 @@
+// The rules: a failure in the input open of the notes file is "not found". Later, a
+// random open's attempts fall back to less access when refused for access, and make the file
+// anew (finding it there) when it seems missing.
+#include "tests/faults/fault_oracle.h"
+
+#include "services/files/host_errors.h"
+
+namespace vornel::testing {
+
+namespace {
+
+bool is_access_refusal(Refusal refusal) {
+  return refusal == Refusal::kAccessDenied || refusal == Refusal::kSharingViolation;
+}
+
+// The attempt of a random open that the call belongs to: the open itself, or the status call
+// right after it that tests what was opened. Its position, or the log's size when none.
+std::size_t open_attempt_of(const std::vector<LoggedCall>& log, std::size_t at) {
+  const LoggedCall& call = log[at];
+  if (call.kind == HostCall::kOpen) return at;
+  if (call.kind == HostCall::kStatus && at > 0 && log[at - 1].kind == HostCall::kOpen) {
+    return at - 1;
+  }
+  return log.size();
+}
+
+Expected after_hand_over(const std::vector<LoggedCall>& log, const PlannedFault& fault) {
+  const LoggedCall& call = log[fault.at];
+  if (fault.error == 0) {
+    // A short read is read on to the record's end; a short write leaves the disk full.
+    return call.kind == HostCall::kPread ? Expected::kAsClean : Expected::kNoResume;
+  }
+  Refusal refusal = refusal_on_open(fault.error);
+  if (call.kind == HostCall::kListDirectory) {
+    return refusal == Refusal::kAccessDenied ? Expected::kAsClean : Expected::kNoResume;
+  }
+  std::size_t attempt = open_attempt_of(log, fault.at);
+  if (attempt == log.size()) return Expected::kNoResume;
+  if (refusal == Refusal::kFileMissing) return Expected::kAsClean;
+  // The clean run went on past an attempt that is not followed by its status call.
+  bool opened_in_clean_run = attempt + 1 < log.size() && log[attempt + 1].kind == HostCall::kStatus;
+  if (is_access_refusal(refusal) && !opened_in_clean_run) return Expected::kAsClean;
+  // Refused for good, or opened with less access than the clean run, which its first transfer
+  // then meets.
+  return Expected::kNoResume;
+}
+
+}  // namespace
+
+bool in_input_open(const std::vector<LoggedCall>& clean_log, std::size_t at) {
+  for (std::size_t i = 0; i < at; ++i) {
+    if (clean_log[i].kind == HostCall::kStatus) return false;
+  }
+  return true;
+}
+
+Expected expected_outcome(const std::vector<LoggedCall>& clean_log, const PlannedFault& fault) {
+  if (!in_input_open(clean_log, fault.at)) return after_hand_over(clean_log, fault);
+  const LoggedCall& call = clean_log[fault.at];
+  if (call.kind == HostCall::kListDirectory &&
+      refusal_on_open(fault.error) == Refusal::kAccessDenied) {
+    return Expected::kAsClean;
+  }
+  return Expected::kNotFoundThenClean;
+}
+
+}  // namespace vornel::testing

@@ -1,0 +1,35 @@
+// What a whole run must come to when one host call of a clean run's log fails: carry on as if
+// nothing had happened, go to the not-found screen and on from there after R, or end with the
+// "No RESUME" report. Worked out from the log and the host's refusal table alone. Pure.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "tests/faults/call_log.h"
+
+namespace vornel::testing {
+
+enum class Expected {
+  kAsClean,            // the failure is got round: the run is the clean run
+  kNotFoundThenClean,  // the not-found screen, then (after R and the path) the clean run
+  kNoResume,           // the run ends with the "No RESUME" report
+};
+
+// A planned fault: an errno, or 0 for a transfer that moves only part of its bytes.
+struct PlannedFault {
+  std::size_t at;  // position of the failing call in the clean run's log
+  int error;
+};
+
+// Whether the call at this position of a clean run's log belongs to the existence check's
+// input open of the notes file: everything up to its first status call (the lookup, the open
+// and the test of what was opened).
+[[nodiscard]] bool in_input_open(const std::vector<LoggedCall>& clean_log, std::size_t at);
+
+// The clean run's names of its data set files are in their DOS form, so a folder that cannot
+// be listed is got round by trying the DOS name itself.
+[[nodiscard]] Expected expected_outcome(const std::vector<LoggedCall>& clean_log,
+                                        const PlannedFault& fault);
+
+}  // namespace vornel::testing

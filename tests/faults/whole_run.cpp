@@ -1,0 +1,93 @@
+// The whole run with its host stack: the call log over the fault-injecting host over the real
+// host (through a read-only notes file when asked).
+#include "tests/faults/whole_run.h"
+
+#include <algorithm>
+
+#include "tests/faults/read_only_file_host.h"
+#include "tools/dataset/files.h"
+
+namespace vornel::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const Text kTyped = "paf";
+constexpr std::string_view kNoResume = "\r\nNo RESUME in line 400 of module VORNEL12 at address ";
+constexpr std::string_view kClosingPrompt = "\r\nHit any key to return to system\r\n";
+
+}  // namespace
+
+dataset::Generated small_set() {
+  dataset::GenerateOptions options;
+  options.seed = 11;
+  options.individuals = 30;
+  options.longest_chain = 3;
+  options.split_percent = 50;
+  options.interleave = 3;
+  return dataset::generate(options);
+}
+
+WholeRun::WholeRun(bool read_only_notes)
+    : read_only_notes_(read_only_notes), saved_directory_(fs::current_path()) {
+  fs::current_path(root_.path());
+}
+
+WholeRun::~WholeRun() {
+  std::error_code ignored;
+  fs::current_path(saved_directory_, ignored);
+}
+
+RunRecord WholeRun::run(const dataset::DataSet& set, const FaultPlan& plan) {
+  dataset::write_data_set(data_folder(), set);
+  ProgramRun program;
+  program.type_path(kTyped).type({"r"});
+  program.keys.type_bytes(kTyped).type({"\r"}).end_input();
+  ReadOnlyFileHost read_only(program.posix, dataset::kNotesName);
+  HostFileSystem& base = read_only_notes_ ? static_cast<HostFileSystem&>(read_only)
+                                          : static_cast<HostFileSystem&>(program.posix);
+  FaultInjectingHostFileSystem faulty(base);
+  CallLog log(faulty);
+  program.used_host = &log;
+  if (plan) plan(faulty);
+
+  RunRecord record;
+  record.outcome = program.run();
+  record.transcript = program.transcript();
+  record.after = dataset::read_data_set(data_folder());
+  record.log = log.calls();
+  record.open_descriptors = faulty.open_descriptors();
+  for (const auto& entry : fs::directory_iterator(data_folder())) {
+    record.folder_names.push_back(entry.path().filename().string());
+  }
+  std::sort(record.folder_names.begin(), record.folder_names.end());
+  return record;
+}
+
+bool ends_with_no_resume(const std::string& transcript) {
+  std::size_t at = transcript.rfind(kNoResume);
+  if (at == std::string::npos) return false;
+  // Four hexadecimal digits, a colon and four more, the line break, the closing prompt.
+  std::string rest = transcript.substr(at + kNoResume.size());
+  return rest.size() == 11 + kClosingPrompt.size() && rest[4] == ':' &&
+         rest.substr(0, 9).find_first_not_of("0123456789ABCDEF:") == std::string::npos &&
+         rest.substr(9) == "\r\n" + std::string(kClosingPrompt);
+}
+
+std::string after_last_entry(const std::string& transcript) {
+  std::size_t at = transcript.rfind(kEntered);
+  return at == std::string::npos ? transcript : transcript.substr(at + kEntered.size());
+}
+
+std::vector<int> written_records(const std::vector<LoggedCall>& log) {
+  std::vector<int> records;
+  for (const LoggedCall& call : log) {
+    if (call.kind == HostCall::kPwrite) {
+      records.push_back(static_cast<int>(call.offset / dataset::kBlockSize) + 1);
+    }
+  }
+  return records;
+}
+
+}  // namespace vornel::testing

@@ -1,0 +1,69 @@
+// One whole run of the program in-process over a small generated data set, with chosen host
+// faults planned before it starts, and everything a fault test looks at afterwards: the
+// outcome, the transcript, both files, the host calls made, the descriptors left open and the
+// names in the data folder. Also the texts the run's screens are checked by.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/files/host_file_system.h"
+#include "services/runtime/run_ending.h"
+#include "tests/faults/call_log.h"
+#include "tests/repair/program_run.h"
+#include "tools/dataset/generate.h"
+
+namespace vornel::testing {
+
+// A few dozen individuals, chains of up to three blocks written a few at a time, split marks.
+[[nodiscard]] dataset::Generated small_set();
+
+struct RunRecord {
+  RunOutcome outcome;
+  std::string transcript;
+  dataset::DataSet after;
+  std::vector<LoggedCall> log;
+  std::size_t open_descriptors = 0;
+  std::vector<std::string> folder_names;
+};
+
+using FaultPlan = std::function<void(FaultInjectingHostFileSystem&)>;
+
+// The data folder PAF lies in a fresh folder that is the working directory while the object
+// lives, and is typed as "paf": the path is relative, so every open reads the working
+// directory. The keys: the banner's key, the path, then R and the path once more should the
+// not-found screen come, then the end of input.
+class WholeRun {
+ public:
+  explicit WholeRun(bool read_only_notes = false);
+  ~WholeRun();
+  WholeRun(const WholeRun&) = delete;
+  WholeRun& operator=(const WholeRun&) = delete;
+
+  // Writes the data set afresh and runs the program on it.
+  [[nodiscard]] RunRecord run(const dataset::DataSet& set, const FaultPlan& plan = {});
+
+ private:
+  [[nodiscard]] std::filesystem::path data_folder() const { return root_.path() / "PAF"; }
+
+  bool read_only_notes_;
+  TempFolder root_;
+  std::filesystem::path saved_directory_;
+};
+
+inline const std::string kEntered = "Enter Drive:\\path of your PAF Data Files: paf\r\n";
+inline const std::string kNotFound =
+    "\r\nNOTES2.DAT not found in paf\\\r\n\r\nPress <R>enter or <Q>uit \r\n";
+
+// The transcript ends with the "No RESUME" report (a well-formed address) and the closing
+// prompt.
+[[nodiscard]] bool ends_with_no_resume(const std::string& transcript);
+// What the transcript shows after the path was entered for the last time.
+[[nodiscard]] std::string after_last_entry(const std::string& transcript);
+// The records of NOTES2.DAT that a run wrote, in its order, from its log.
+[[nodiscard]] std::vector<int> written_records(const std::vector<LoggedCall>& log);
+
+}  // namespace vornel::testing
