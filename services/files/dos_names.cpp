@@ -72,28 +72,29 @@ NormalisedName bad_name() {
   return {{}, error::kBadFileName};
 }
 
-// The components that remain after "." and ".." are applied, each in its 8.3 form.
+// The components that remain after "." and ".." are applied, each in its 8.3 form. The one that
+// remains last names the file and may hold no wildcard as typed: "NOTES*.DAT\." is refused too.
 std::optional<std::vector<Text>> normalise_components(std::string_view path) {
   std::vector<Text> components;
+  std::vector<std::string_view> typed;
   for (std::string_view piece : split_at_separators(path)) {
     if (piece.empty() || piece == ".") continue;
     if (piece == "..") {
       if (components.empty()) return std::nullopt;  // above the root
       components.pop_back();
+      typed.pop_back();
       continue;
     }
     if (piece.front() == '.') return std::nullopt;  // "...", ".X"
     auto shaped = shape_component(piece);
     if (!shaped) return std::nullopt;
     components.push_back(std::move(*shaped));
+    typed.push_back(piece);
+  }
+  if (!typed.empty() && std::any_of(typed.back().begin(), typed.back().end(), is_wildcard)) {
+    return std::nullopt;
   }
   return components;
-}
-
-bool last_component_has_wildcard(std::string_view path) {
-  auto pieces = split_at_separators(path);
-  auto last = std::find_if(pieces.rbegin(), pieces.rend(), [](auto p) { return !p.empty(); });
-  return last != pieces.rend() && std::any_of(last->begin(), last->end(), is_wildcard);
 }
 
 }  // namespace
@@ -118,7 +119,6 @@ NormalisedName normalise_dos_name(std::string_view name, char current_drive,
   path += rest;
 
   if (std::any_of(path.begin(), path.end(), is_forbidden)) return bad_name();
-  if (last_component_has_wildcard(path)) return bad_name();
   auto components = normalise_components(path);
   if (!components) return bad_name();
 

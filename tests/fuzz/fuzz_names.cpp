@@ -1,0 +1,161 @@
+// Fuzz target: DOS name normalisation and the search for a name on the host, over random names
+// and random in-memory folder trees. The input is lines of text:
+//   1: the typed name;  2: the host's working directory ("" when it cannot be told);
+//   3: the drive mappings ("D=/srv/paf;A=/media");  4 on: host entries, one a line, a trailing
+//   "/" for a folder, a leading "!" for a folder that cannot be listed.
+// Properties: a normalised name is upper case, at most 129 characters, each component 8.3 (four
+// after a dot that normalising put in); normalising it again changes no directory form; and a
+// name found on the host lies inside its drive's folder, one host entry per component, each
+// the component itself or an entry with the component's directory form.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "services/files/dos_names.h"
+#include "services/files/host_names.h"
+#include "services/runtime/run_error.h"
+#include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/memory_host_file_system.h"
+
+namespace vornel::fuzz {
+namespace {
+
+constexpr std::size_t kLongestName = 129;
+constexpr std::size_t kMostEntries = 64;
+constexpr std::string_view kForbidden = "\"+,:;<=>[]|\\/";
+
+std::vector<std::string> host_pieces(std::string_view path) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      if (i > start) pieces.emplace_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return pieces;
+}
+
+// Real hosts never list names with NUL, ".", ".." or empty pieces; such entries are left out.
+bool real_host_could_hold(const std::string& path) {
+  if (path.find('\0') != std::string::npos) return false;
+  for (const std::string& piece : host_pieces(path)) {
+    if (piece == "." || piece == "..") return false;
+  }
+  return !host_pieces(path).empty();
+}
+
+void add_entry(MemoryHostFileSystem& host, std::string entry) {
+  bool unlistable = !entry.empty() && entry.front() == '!';
+  if (unlistable) entry.erase(0, 1);
+  if (!real_host_could_hold(entry)) return;
+  std::string path = "/" + entry;
+  if (unlistable || entry.back() == '/') {
+    (void)host.add_folder(path, !unlistable);
+  } else {
+    (void)host.add_file(path, "x");
+  }
+}
+
+void check_component(const Text& component, bool last, const std::string& name) {
+  FUZZ_CHECK(!component.empty() && component.front() != '.', printable(name));
+  std::size_t dot = component.find('.');
+  std::size_t base = std::min(dot, component.size());
+  FUZZ_CHECK(base <= 8, printable(name));
+  if (dot != Text::npos) {
+    std::size_t extension = component.size() - dot - 1;
+    FUZZ_CHECK(component.find('.', dot + 1) == Text::npos, printable(name));
+    FUZZ_CHECK(extension <= 3 || (extension == 4 && base == 8), printable(name));
+  }
+  for (char c : component) {
+    FUZZ_CHECK(static_cast<unsigned char>(c) >= 32 && kForbidden.find(c) == std::string::npos,
+               printable(name));
+    FUZZ_CHECK(!(c >= 'a' && c <= 'z'), printable(name));
+    FUZZ_CHECK(!last || (c != '*' && c != '?'), printable(name));
+  }
+  Text form = directory_form(component);
+  FUZZ_CHECK(form.size() <= 12 && form.find('.') == form.rfind('.'), printable(name));
+}
+
+void check_normalised(const NormalisedName& normalised, const std::string& typed) {
+  const Text& name = normalised.name;
+  FUZZ_CHECK(name.size() <= kLongestName, printable(name));
+  FUZZ_CHECK(
+      name.size() >= 3 && name[0] >= 'A' && name[0] <= 'Z' && name[1] == ':' && name[2] == '\\',
+      printable(typed) + " -> " + printable(name));
+  DosPath path = split_normalised_name(name);
+  Text joined{path.drive, ':', '\\'};
+  for (std::size_t i = 0; i < path.components.size(); ++i) {
+    if (i > 0) joined += '\\';
+    joined += path.components[i];
+    check_component(path.components[i], i + 1 == path.components.size(), name);
+  }
+  FUZZ_CHECK(joined == name, printable(name));
+}
+
+// Normalising the normalised name may shorten an extension put in, never a directory form.
+void check_stable(HostNames& names, const NormalisedName& first) {
+  NormalisedName again = names.normalise(first.name);
+  FUZZ_CHECK(again.error == 0, printable(first.name));
+  DosPath before = split_normalised_name(first.name);
+  DosPath after = split_normalised_name(again.name);
+  FUZZ_CHECK(before.drive == after.drive && before.components.size() == after.components.size(),
+             printable(first.name) + " -> " + printable(again.name));
+  for (std::size_t i = 0; i < before.components.size(); ++i) {
+    FUZZ_CHECK(directory_form(before.components[i]) == directory_form(after.components[i]),
+               printable(first.name) + " -> " + printable(again.name));
+  }
+}
+
+void check_located(const DriveMap& drives, const Text& normalised, const HostPath& found) {
+  if (found.refusal) return;
+  DosPath name = split_normalised_name(normalised);
+  const std::string* root = drives.root(name.drive);
+  FUZZ_CHECK(root != nullptr, printable(normalised));
+  const std::string& path = found.path;
+  const bool inside = *root == "/" ? !path.empty() && path.front() == '/'
+                                   : path == *root || path.starts_with(*root + "/");
+  FUZZ_CHECK(inside, printable(normalised) + " at " + printable(path));
+  std::vector<std::string> pieces = host_pieces(std::string_view(path).substr(root->size()));
+  FUZZ_CHECK(pieces.size() == name.components.size(),
+             printable(normalised) + " at " + printable(path));
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const std::string& piece = pieces[i];
+    const Text wanted = directory_form(name.components[i]);
+    FUZZ_CHECK(piece != "." && piece != "..", printable(path));
+    const bool matches = piece == name.components[i] || piece == wanted ||
+                         directory_form_of_host_name(piece) == wanted;
+    FUZZ_CHECK(matches, printable(normalised) + " at " + printable(path));
+  }
+}
+
+}  // namespace
+}  // namespace vornel::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vornel;
+  using namespace vornel::fuzz;
+  FuzzInput input(data, size);
+  const std::string typed = input.line();
+  const std::string working_directory = input.line();
+  const std::string mappings = input.line();
+  MemoryHostFileSystem host(mappings, working_directory);
+  for (std::size_t i = 0; i < kMostEntries && !input.empty(); ++i) add_entry(host, input.line());
+
+  const DriveMap drives = DriveMap::parse(host.drive_mappings()).value_or(DriveMap{});
+  (void)names_device(typed);
+  HostNames names(host, drives);
+  NormalisedName normalised = names.normalise(typed);
+  if (normalised.error != 0) {
+    FUZZ_CHECK(
+        normalised.error == error::kBadFileName || normalised.error == error::kDeviceUnavailable,
+        printable(typed));
+    return 0;
+  }
+  check_normalised(normalised, typed);
+  check_stable(names, normalised);
+  HostNames lookup(host, drives);
+  check_located(drives, normalised.name, lookup.locate(normalised.name));
+  return 0;
+}
