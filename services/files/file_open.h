@@ -18,6 +18,9 @@ struct HostOpen {
   std::uint16_t error = 0;  // the error number to raise, 0 when fd is open
 };
 
-[[nodiscard]] HostOpen open_on_host(HostFileSystem& host, const std::string& path, FileMode mode);
+// may_create: whether a random open may make the file when it seems missing. When it may not,
+// a missing file is refused as access is.
+[[nodiscard]] HostOpen open_on_host(HostFileSystem& host, const std::string& path, FileMode mode,
+                                    bool may_create = true);
 
 }  // namespace vornel

@@ -128,6 +128,7 @@ HostPath HostNames::locate(std::string_view normalised) {
   if (root == nullptr) return {{}, Refusal::kUnitMissing};
   std::string folder = *root;
   std::size_t first = 0;
+  bool listed = true;
   if (name.drive == kHostRootDrive && starts_in(working_directory(), name)) {
     folder = working_directory().host_path;
     first = working_directory().dos_components->size();
@@ -145,10 +146,11 @@ HostPath HostNames::locate(std::string_view normalised) {
       if (refusal == Refusal::kFileMissing) refusal = Refusal::kPathMissing;
       // A folder that may be searched but not read: the DOS name itself is tried.
       if (refusal != Refusal::kAccessDenied) return {{}, refusal};
+      listed = false;
     }
     folder = host_join(folder, entry ? *entry : directory_form(component));
   }
-  return {folder, std::nullopt};
+  return {folder, std::nullopt, listed};
 }
 
 }  // namespace vornel

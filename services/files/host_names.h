@@ -49,6 +49,9 @@ struct WorkingDirectory {
 struct HostPath {
   std::string path;
   std::optional<Refusal> refusal;
+  // False when a folder on the way could not be listed and the DOS name was taken as it is:
+  // a file there that seems missing may only be named differently.
+  bool listed = true;
 };
 
 // Finds names on the host for the record-file services; reads the working directory at most

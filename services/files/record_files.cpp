@@ -119,7 +119,9 @@ void RecordFiles::open_file(const Text& mode, std::int16_t number, const Text& n
 
   HostPath path = names.locate(normalised.name);
   if (path.refusal) raise_error(error_number_for(*path.refusal, open_action(file_mode)));
-  HostOpen opened = open_on_host(impl_->host, path.path, file_mode);
+  // A file in a folder that could not be listed is never made: one named in another case may be
+  // there already, and an empty one beside it would stand in for it.
+  HostOpen opened = open_on_host(impl_->host, path.path, file_mode, path.listed);
   if (opened.error != 0) raise_error(opened.error);
 
   impl_->add_entry(number, OpenFile{file_mode, opened.fd, opened.character_device, record_length,
