@@ -27,9 +27,9 @@ struct PlannedFault {
 // and the test of what was opened).
 [[nodiscard]] bool in_input_open(const std::vector<LoggedCall>& clean_log, std::size_t at);
 
-// The clean run's names of its data set files are in their DOS form, so a folder that cannot
-// be listed is got round by trying the DOS name itself.
+// names_in_dos_form: the data folder and its files are named in their DOS form (upper case),
+// so a folder that cannot be listed is got round by trying the DOS name itself.
 [[nodiscard]] Expected expected_outcome(const std::vector<LoggedCall>& clean_log,
-                                        const PlannedFault& fault);
+                                        const PlannedFault& fault, bool names_in_dos_form);
 
 }  // namespace vornel::testing

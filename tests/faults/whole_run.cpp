@@ -3,6 +3,7 @@
 #include "tests/faults/whole_run.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "tests/faults/read_only_file_host.h"
 #include "tools/dataset/files.h"
@@ -29,8 +30,7 @@ dataset::Generated small_set() {
   return dataset::generate(options);
 }
 
-WholeRun::WholeRun(bool read_only_notes)
-    : read_only_notes_(read_only_notes), saved_directory_(fs::current_path()) {
+WholeRun::WholeRun(RunSetup setup) : setup_(setup), saved_directory_(fs::current_path()) {
   fs::current_path(root_.path());
 }
 
@@ -39,14 +39,28 @@ WholeRun::~WholeRun() {
   fs::current_path(saved_directory_, ignored);
 }
 
+fs::path WholeRun::data_folder() const {
+  return root_.path() / (setup_.lower_case_names ? "paf" : "PAF");
+}
+
+std::string WholeRun::name(const char* dos_name) const {
+  std::string host_name = dos_name;
+  if (setup_.lower_case_names) {
+    for (char& c : host_name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return host_name;
+}
+
 RunRecord WholeRun::run(const dataset::DataSet& set, const FaultPlan& plan) {
-  dataset::write_data_set(data_folder(), set);
+  fs::create_directories(data_folder());
+  dataset::write_file(data_folder() / name(dataset::kIndividualsName), set.individuals);
+  dataset::write_file(data_folder() / name(dataset::kNotesName), set.notes);
   ProgramRun program;
   program.type_path(kTyped).type({"r"});
   program.keys.type_bytes(kTyped).type({"\r"}).end_input();
-  ReadOnlyFileHost read_only(program.posix, dataset::kNotesName);
-  HostFileSystem& base = read_only_notes_ ? static_cast<HostFileSystem&>(read_only)
-                                          : static_cast<HostFileSystem&>(program.posix);
+  ReadOnlyFileHost read_only(program.posix, name(dataset::kNotesName));
+  HostFileSystem& base = setup_.read_only_notes ? static_cast<HostFileSystem&>(read_only)
+                                                : static_cast<HostFileSystem&>(program.posix);
   FaultInjectingHostFileSystem faulty(base);
   CallLog log(faulty);
   program.used_host = &log;
@@ -55,7 +69,8 @@ RunRecord WholeRun::run(const dataset::DataSet& set, const FaultPlan& plan) {
   RunRecord record;
   record.outcome = program.run();
   record.transcript = program.transcript();
-  record.after = dataset::read_data_set(data_folder());
+  record.after = {dataset::read_file(data_folder() / name(dataset::kIndividualsName)),
+                  dataset::read_file(data_folder() / name(dataset::kNotesName))};
   record.log = log.calls();
   record.open_descriptors = faulty.open_descriptors();
   for (const auto& entry : fs::directory_iterator(data_folder())) {

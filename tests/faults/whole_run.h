@@ -32,13 +32,20 @@ struct RunRecord {
 
 using FaultPlan = std::function<void(FaultInjectingHostFileSystem&)>;
 
-// The data folder PAF lies in a fresh folder that is the working directory while the object
-// lives, and is typed as "paf": the path is relative, so every open reads the working
+// The data folder PAF (or paf) lies in a fresh folder that is the working directory while the
+// object lives, and is typed as "paf": the path is relative, so every open reads the working
 // directory. The keys: the banner's key, the path, then R and the path once more should the
 // not-found screen come, then the end of input.
+struct RunSetup {
+  bool read_only_notes = false;
+  // The data folder and its files named in lower case, as copies made on this host often are,
+  // rather than in their DOS form.
+  bool lower_case_names = false;
+};
+
 class WholeRun {
  public:
-  explicit WholeRun(bool read_only_notes = false);
+  explicit WholeRun(RunSetup setup = {});
   ~WholeRun();
   WholeRun(const WholeRun&) = delete;
   WholeRun& operator=(const WholeRun&) = delete;
@@ -47,9 +54,10 @@ class WholeRun {
   [[nodiscard]] RunRecord run(const dataset::DataSet& set, const FaultPlan& plan = {});
 
  private:
-  [[nodiscard]] std::filesystem::path data_folder() const { return root_.path() / "PAF"; }
+  [[nodiscard]] std::filesystem::path data_folder() const;
+  [[nodiscard]] std::string name(const char* dos_name) const;
 
-  bool read_only_notes_;
+  RunSetup setup_;
   TempFolder root_;
   std::filesystem::path saved_directory_;
 };

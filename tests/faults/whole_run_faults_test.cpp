@@ -28,11 +28,13 @@ constexpr std::size_t kShortBytes = 100;
 
 struct Variant {
   const char* name;
-  bool read_only_notes;
+  RunSetup setup;
   friend void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 };
 
-constexpr std::array kVariants{Variant{"ReadWrite", false}, Variant{"ReadOnlyNotes", true}};
+constexpr std::array kVariants{Variant{"ReadWrite", {false, false}},
+                               Variant{"ReadOnlyNotes", {true, false}},
+                               Variant{"LowerCaseNames", {false, true}}};
 
 // The clean runs themselves: a whole repair, and a read-only notes file that ends the run at
 // its first write with nothing changed.
@@ -41,11 +43,11 @@ class CleanRun : public ::testing::TestWithParam<Variant> {};
 TEST_P(CleanRun, RepairsOrEndsAtTheFirstWrite) {
   const dataset::Generated data = small_set();
   ASSERT_GT(data.split_marks, 0);
-  WholeRun whole(GetParam().read_only_notes);
+  WholeRun whole(GetParam().setup);
   RunRecord clean = whole.run(data.set);
   EXPECT_EQ(clean.open_descriptors, 0u);
   EXPECT_EQ(clean.after.individuals, data.set.individuals);
-  if (GetParam().read_only_notes) {
+  if (GetParam().setup.read_only_notes) {
     EXPECT_EQ(clean.outcome.exit_status, 1);
     EXPECT_TRUE(ends_with_no_resume(clean.transcript)) << clean.transcript;
     EXPECT_EQ(clean.after.notes, data.set.notes);
@@ -77,7 +79,7 @@ class EveryCallFails : public ::testing::TestWithParam<SweepCase> {
     EXPECT_EQ(run.after.individuals, data_.set.individuals) << "INDIV2.DAT changed";
     EXPECT_EQ(run.folder_names, clean.folder_names) << "the data folder's files changed";
     EXPECT_EQ(run.outcome.signal, 0);
-    switch (expected_outcome(clean.log, fault)) {
+    switch (expected_outcome(clean.log, fault, !GetParam().variant.setup.lower_case_names)) {
       case Expected::kAsClean:
         EXPECT_EQ(run.outcome.exit_status, clean.outcome.exit_status);
         EXPECT_EQ(run.transcript, clean.transcript);
@@ -111,7 +113,7 @@ class EveryCallFails : public ::testing::TestWithParam<SweepCase> {
 TEST_P(EveryCallFails, EndsAsTheRulesSayAndLosesNothing) {
   const SweepCase& c = GetParam();
   write_order_ = written_records(WholeRun().run(data_.set).log);
-  WholeRun whole(c.variant.read_only_notes);
+  WholeRun whole(c.variant.setup);
   const RunRecord clean = whole.run(data_.set);
   std::vector<int> errors(kErrors.begin(), kErrors.end());
   if (c.kind == HostCall::kPread || c.kind == HostCall::kPwrite) errors.push_back(kShortTransfer);
