@@ -2,6 +2,7 @@
 #   make run    builds, makes the sample data set in build/sample/ and starts the program
 #   make test   installs what is missing, builds, runs every test, then again under sanitizers
 #   make bench  measures a repair of a large data set (not a test)
+#   make package  builds the Debian package vornel10_*.deb in $(BUILD)/
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
@@ -44,6 +45,9 @@ test: deps build build-sanitize
 
 bench: build
 	@$(BUILD)/bin/vornel-bench
+
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)
