@@ -1,6 +1,7 @@
-// The repair pass over the services: the loop over the individuals and the walk of each chain.
-// The decisions themselves (decoding, the mark, the carry, the repaired text, broken chains)
-// are the pure functions it calls.
+// The repair pass over the services: the loop over the individuals, each chain walked over the
+// pass's own reads of the notes file, and the write-back. The decisions themselves (decoding,
+// the walk, the mark, the carry, the repaired text, broken chains) are the pure functions it
+// calls.
 #include "repair/repair_pass.h"
 
 #include "repair/block_number.h"
