@@ -6,6 +6,7 @@ namespace vornel::testing {
 void CallLog::note(HostCall kind, std::string path, int flags, std::int64_t offset) {
   int nth = ++counts_[static_cast<std::size_t>(kind)];
   calls_.push_back({kind, nth, std::move(path), flags, offset});
+  if (hook_) hook_(calls_.back());
 }
 
 int CallLog::open(const std::string& path, int flags, unsigned mode) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,13 @@ struct LoggedCall {
   std::int64_t offset = 0;  // transfers
 };
 
+// Called with each call once it is written down, before it is passed on.
+using CallHook = std::function<void(const LoggedCall&)>;
+
 class CallLog : public HostFileSystem {
  public:
-  explicit CallLog(HostFileSystem& inner) : inner_(inner) {}
+  explicit CallLog(HostFileSystem& inner, CallHook hook = {})
+      : inner_(inner), hook_(std::move(hook)) {}
 
   [[nodiscard]] const std::vector<LoggedCall>& calls() const { return calls_; }
   [[nodiscard]] int count(HostCall kind) const { return counts_[static_cast<std::size_t>(kind)]; }
@@ -41,6 +46,7 @@ class CallLog : public HostFileSystem {
   void note(HostCall kind, std::string path = {}, int flags = 0, std::int64_t offset = 0);
 
   HostFileSystem& inner_;
+  CallHook hook_;
   std::vector<LoggedCall> calls_;
   std::array<int, kHostCallKinds> counts_{};
 };

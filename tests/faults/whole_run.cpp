@@ -51,7 +51,7 @@ std::string WholeRun::name(const char* dos_name) const {
   return host_name;
 }
 
-RunRecord WholeRun::run(const dataset::DataSet& set, const FaultPlan& plan) {
+RunRecord WholeRun::run(const dataset::DataSet& set, const FaultPlan& plan, const CallHook& hook) {
   fs::create_directories(data_folder());
   dataset::write_file(data_folder() / name(dataset::kIndividualsName), set.individuals);
   dataset::write_file(data_folder() / name(dataset::kNotesName), set.notes);
@@ -62,7 +62,7 @@ RunRecord WholeRun::run(const dataset::DataSet& set, const FaultPlan& plan) {
   HostFileSystem& base = setup_.read_only_notes ? static_cast<HostFileSystem&>(read_only)
                                                 : static_cast<HostFileSystem&>(program.posix);
   FaultInjectingHostFileSystem faulty(base);
-  CallLog log(faulty);
+  CallLog log(faulty, hook);
   program.used_host = &log;
   if (plan) plan(faulty);
 

@@ -50,8 +50,10 @@ class WholeRun {
   WholeRun(const WholeRun&) = delete;
   WholeRun& operator=(const WholeRun&) = delete;
 
-  // Writes the data set afresh and runs the program on it.
-  [[nodiscard]] RunRecord run(const dataset::DataSet& set, const FaultPlan& plan = {});
+  // Writes the data set afresh and runs the program on it; the hook sees each host call
+  // before it is made.
+  [[nodiscard]] RunRecord run(const dataset::DataSet& set, const FaultPlan& plan = {},
+                              const CallHook& hook = {});
 
  private:
   [[nodiscard]] std::filesystem::path data_folder() const;
