@@ -7,7 +7,7 @@
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES   := cmake make g++ clang libncurses-dev libgtest-dev tmux pkg-config util-linux procps
+PACKAGES   := cmake make g++ clang libclang-rt-14-dev libncurses-dev libgtest-dev tmux pkg-config util-linux procps
 
 .PHONY: run test deps build build-sanitize bench package clean
 
@@ -42,6 +42,52 @@ build-sanitize:
 test: deps build build-sanitize
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS)
 	@cd $(BUILD_SAN) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE no-sanitize
+	@$(MAKE) --no-print-directory fuzz
+
+# Fuzzing: the fuzz targets of tests/fuzz, built with clang in a tree of their own, each run for
+# FUZZ_SECONDS on a copy of its corpus (the tree stays clean). An input that breaks a property
+# is kept in $(BUILD_FUZZ)/findings/. `make fuzz-long` runs them for FUZZ_LONG_SECONDS each.
+BUILD_FUZZ        ?= build-fuzz
+FUZZ_TARGETS      := names keys repair
+FUZZ_SECONDS      ?= 5
+FUZZ_LONG_SECONDS ?= 600
+FUZZ_FLAGS        ?= -timeout=10 -rss_limit_mb=2048
+
+.PHONY: fuzz fuzz-long
+
+fuzz:
+	@probe=$$(mktemp); \
+	if ! printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' \
+	    | clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o $$probe >/dev/null 2>&1; then \
+	  rm -f $$probe; \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "fuzz: clang++ cannot build a fuzz target (Debian packages clang, libclang-rt-14-dev)"; \
+	    exit 1; \
+	  fi; \
+	  echo "fuzz: skipped, clang or its fuzzer runtime is missing (Debian packages clang, libclang-rt-14-dev)"; \
+	  exit 0; \
+	fi; \
+	rm -f $$probe; \
+	fuzz_dir=$(abspath $(BUILD_FUZZ)); \
+	CC=clang CXX=clang++ cmake -S . -B $$fuzz_dir -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_FUZZ=ON >/dev/null && \
+	if ! cmake --build $$fuzz_dir -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) \
+	    >$$fuzz_dir/build.log 2>&1; then tail -30 $$fuzz_dir/build.log; exit 1; fi; \
+	mkdir -p $$fuzz_dir/findings; \
+	for target in $(FUZZ_TARGETS); do \
+	  work=$$(mktemp -d); cp tests/fuzz/corpus/$$target/* $$work/; \
+	  log=$$fuzz_dir/fuzz_$$target.log; \
+	  if (cd $$work && $$fuzz_dir/bin/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) \
+	      -artifact_prefix=$$fuzz_dir/findings/$$target- . >$$log 2>&1); then \
+	    echo "fuzz_$$target: $$(grep -o 'Done [0-9]* runs in [0-9]* second' $$log | tail -1)s, no failure"; \
+	    rm -rf $$work; \
+	  else \
+	    tail -40 $$log; rm -rf $$work; \
+	    echo "fuzz_$$target broke a property; the input is in $$fuzz_dir/findings/"; exit 1; \
+	  fi; \
+	done
+
+fuzz-long:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_LONG_SECONDS)
 
 bench: build
 	@$(BUILD)/bin/vornel-bench

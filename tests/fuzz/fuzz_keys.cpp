@@ -5,11 +5,14 @@
 // bytes; in these, 0xFF 0x00 is the escape delay passing and 0xFF with any other byte stands
 // for that byte (so 0xFF 0xFF is the byte 0xFF).
 // Flag 1 runs read line on redirected input instead, the terminal bytes split into lines.
+// Flag 2 adds a terminal description: after the cursor position, a count and that many key
+// sequences (each its length, then its bytes), given to the capability names by a hash.
 // Properties: every key text has the console's form; the entry never passes 255 bytes and its
 // cursor stays in it; read line gives what the line editor makes of the same keys, ends its
 // entries with a line end, and keeps the screen's cursor within 25 rows and 80 columns.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +30,8 @@ namespace vornel::fuzz {
 namespace {
 
 constexpr std::uint8_t kMarker = 0xFF;
-constexpr std::uint8_t kRedirected = 1;
+constexpr std::uint8_t kRedirected = 1, kDescribed = 2;
+constexpr std::size_t kCapabilitySlots = 16;
 constexpr int kMostEntries = 16;
 const Text kEnter = "\r";
 
@@ -42,10 +46,22 @@ void check_key(const Text& key) {
   FUZZ_CHECK(key.size() != 2 || key[0] == '\0', printable(key));
 }
 
+// A terminal description whose key capabilities are the given sequences, spread over the names.
+SequenceTable described_table(const std::vector<std::string>& sequences) {
+  return build_sequence_table([&](const char* name) -> std::optional<std::string> {
+    std::uint32_t hash = 2166136261u;
+    for (const char* c = name; *c != '\0'; ++c) {
+      hash = (hash ^ static_cast<std::uint8_t>(*c)) * 16777619u;
+    }
+    std::size_t slot = hash % kCapabilitySlots;
+    if (slot >= sequences.size()) return std::nullopt;
+    return sequences[slot];
+  });
+}
+
 // The keys of a terminal byte stream, each marked when an escape delay came before it.
-std::vector<Key> decode(const std::string& stream) {
-  static const SequenceTable kSequences = built_in_sequence_table();
-  KeyDecoder decoder(kSequences);
+std::vector<Key> decode(const std::string& stream, const SequenceTable& sequences) {
+  KeyDecoder decoder(sequences);
   std::vector<Key> keys;
   bool paused = false;
   auto take = [&](const std::optional<Text>& key) {
@@ -168,6 +184,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Text prompt = input.bytes(input.byte() % 100);
   const auto try_row = static_cast<std::int16_t>(input.u16());
   const auto try_column = static_cast<std::int16_t>(input.u16());
+  std::vector<std::string> capabilities;
+  if (flags & kDescribed) {
+    for (int n = input.byte() % 9; n > 0; --n)
+      capabilities.push_back(input.bytes(input.byte() % 16));
+  }
   const std::string stream = input.rest();
   const bool redirected = (flags & kRedirected) != 0;
 
@@ -181,7 +202,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read_lines_redirected(console, keys, prompt, stream);
     return 0;
   }
-  std::vector<Key> decoded = decode(stream);
+  static const SequenceTable kBuiltIn = built_in_sequence_table();
+  std::vector<Key> decoded =
+      decode(stream, (flags & kDescribed) ? described_table(capabilities) : kBuiltIn);
   if (decoded.size() > kMostEntries * 300) decoded.resize(kMostEntries * 300);
   decoded.push_back({kEnter, false});
   Edited expected = edit(decoded);

@@ -1,19 +1,26 @@
-// Fuzz target: DOS name normalisation and the search for a name on the host, over random names
-// and random in-memory folder trees. The input is lines of text:
+// Fuzz target: DOS name normalisation, the search for a name on the host and the open of the
+// file it names, over random names and random in-memory folder trees. The input is lines:
 //   1: the typed name;  2: the host's working directory ("" when it cannot be told);
-//   3: the drive mappings ("D=/srv/paf;A=/media");  4 on: host entries, one a line, a trailing
-//   "/" for a folder, a leading "!" for a folder that cannot be listed.
+//   3: the drive mappings ("D=/srv/paf;A=/media");  4: the mode of the open ("I", "R", ...);
+//   5 on: host entries, one a line, a trailing "/" for a folder, a leading "!" for a folder
+//   that cannot be listed.
 // Properties: a normalised name is upper case, at most 129 characters, each component 8.3 (four
-// after a dot that normalising put in); normalising it again changes no directory form; and a
-// name found on the host lies inside its drive's folder, one host entry per component, each
-// the component itself or an entry with the component's directory form.
+// after a dot that normalising put in); normalising it again changes no directory form; a name
+// found on the host lies inside its drive's folder, one host entry per component, each the
+// component itself or an entry with the component's directory form; the open raises only the
+// errors an open can raise, makes files only inside the drive's folder and leaves nothing open
+// once the files are closed.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "services/files/dos_names.h"
 #include "services/files/host_names.h"
+#include "services/files/record_files.h"
+#include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/memory_host_file_system.h"
@@ -35,6 +42,10 @@ std::vector<std::string> host_pieces(std::string_view path) {
     }
   }
   return pieces;
+}
+
+bool inside(const std::string& root, const std::string& path) {
+  return root == "/" ? path.starts_with("/") : path == root || path.starts_with(root + "/");
 }
 
 // Real hosts never list names with NUL, ".", ".." or empty pieces; such entries are left out.
@@ -114,9 +125,7 @@ void check_located(const DriveMap& drives, const Text& normalised, const HostPat
   const std::string* root = drives.root(name.drive);
   FUZZ_CHECK(root != nullptr, printable(normalised));
   const std::string& path = found.path;
-  const bool inside = *root == "/" ? !path.empty() && path.front() == '/'
-                                   : path == *root || path.starts_with(*root + "/");
-  FUZZ_CHECK(inside, printable(normalised) + " at " + printable(path));
+  FUZZ_CHECK(inside(*root, path), printable(normalised) + " at " + printable(path));
   std::vector<std::string> pieces = host_pieces(std::string_view(path).substr(root->size()));
   FUZZ_CHECK(pieces.size() == name.components.size(),
              printable(normalised) + " at " + printable(path));
@@ -130,6 +139,36 @@ void check_located(const DriveMap& drives, const Text& normalised, const HostPat
   }
 }
 
+// The errors that open file can raise.
+bool open_may_raise(std::uint16_t number) {
+  static constexpr std::uint16_t kOpenErrors[] = {54, 52, 64, 68, 55, 5, 76, 53, 70, 75, 67, 7, 57};
+  return std::find(std::begin(kOpenErrors), std::end(kOpenErrors), number) != std::end(kOpenErrors);
+}
+
+void check_open(MemoryHostFileSystem& host, const DriveMap& drives, const std::string& mode,
+                const std::string& typed, const NormalisedName& normalised) {
+  const std::vector<std::string> before = host.file_paths();
+  ErrorState errors;
+  {
+    RecordFiles files(host, errors);
+    try {
+      files.open_file(mode, 1, typed, -1);
+      (void)files.file_length(1);
+      files.close_files({});
+    } catch (const RunError& raised) {
+      FUZZ_CHECK(open_may_raise(raised.number), std::to_string(raised.number));
+    }
+    FUZZ_CHECK(!files.any_open(), printable(typed));
+  }
+  FUZZ_CHECK(host.open_descriptors() == 0, printable(typed));
+  for (const std::string& path : host.file_paths()) {
+    if (std::binary_search(before.begin(), before.end(), path)) continue;
+    const std::string* root =
+        normalised.error == 0 ? drives.root(split_normalised_name(normalised.name).drive) : nullptr;
+    FUZZ_CHECK(root != nullptr && inside(*root, path), "made " + printable(path));
+  }
+}
+
 }  // namespace
 }  // namespace vornel::fuzz
 
@@ -140,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string typed = input.line();
   const std::string working_directory = input.line();
   const std::string mappings = input.line();
+  const std::string mode = input.line();
   MemoryHostFileSystem host(mappings, working_directory);
   for (std::size_t i = 0; i < kMostEntries && !input.empty(); ++i) add_entry(host, input.line());
 
@@ -147,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)names_device(typed);
   HostNames names(host, drives);
   NormalisedName normalised = names.normalise(typed);
+  check_open(host, drives, mode, typed, normalised);
   if (normalised.error != 0) {
     FUZZ_CHECK(
         normalised.error == error::kBadFileName || normalised.error == error::kDeviceUnavailable,

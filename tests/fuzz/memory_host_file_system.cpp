@@ -114,6 +114,14 @@ std::optional<std::string> MemoryHostFileSystem::file(const std::string& path) c
   return node->second.bytes;
 }
 
+std::vector<std::string> MemoryHostFileSystem::file_paths() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, node] : nodes_) {
+    if (!node.folder) paths.push_back(path);
+  }
+  return paths;
+}
+
 int MemoryHostFileSystem::open(const std::string& path, int flags, unsigned) {
   count_call();
   std::string key = canonical(path);

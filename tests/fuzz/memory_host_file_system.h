@@ -29,6 +29,8 @@ class MemoryHostFileSystem : public HostFileSystem {
   bool add_file(const std::string& path, std::string bytes, bool read_only = false);
   // The bytes of the file at the path, or nothing when no file is there.
   [[nodiscard]] std::optional<std::string> file(const std::string& path) const;
+  // The paths of every file, in byte order.
+  [[nodiscard]] std::vector<std::string> file_paths() const;
 
   struct Write {
     std::string path;
