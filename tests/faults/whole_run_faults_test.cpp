@@ -152,6 +152,10 @@ std::vector<SweepCase> sweep_cases() {
   std::vector<SweepCase> cases;
   for (const Variant& variant : kVariants) {
     for (const auto& [kind_name, kind] : kinds) {
+      // The case of the names matters only to the calls that find and open the files.
+      bool finds =
+          kind != HostCall::kPread && kind != HostCall::kPwrite && kind != HostCall::kClose;
+      if (variant.setup.lower_case_names && !finds) continue;
       cases.push_back({std::string(variant.name) + kind_name, variant, kind});
     }
   }
