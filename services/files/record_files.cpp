@@ -117,6 +117,11 @@ void RecordFiles::open_file(const Text& mode, std::int16_t number, const Text& n
   // The DOS devices do not exist on this host.
   if (device) raise_error(error::kDeviceUnavailable);
 
+  // The root of a drive is a folder: it opens as no file, and a random open must not make one
+  // where the drive's folder is missing.
+  if (split_normalised_name(normalised.name).components.empty()) {
+    raise_error(error_number_for(Refusal::kAccessDenied, open_action(file_mode)));
+  }
   HostPath path = names.locate(normalised.name);
   if (path.refusal) raise_error(error_number_for(*path.refusal, open_action(file_mode)));
   // A file in a folder that could not be listed is never made: one named in another case may be

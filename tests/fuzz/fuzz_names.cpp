@@ -48,6 +48,13 @@ bool inside(const std::string& root, const std::string& path) {
   return root == "/" ? path.starts_with("/") : path == root || path.starts_with(root + "/");
 }
 
+// A host path as the kernel reads it: single slashes, none at the end.
+std::string canonical(const std::string& path) {
+  std::string joined;
+  for (const std::string& piece : host_pieces(path)) joined += "/" + piece;
+  return joined.empty() ? "/" : joined;
+}
+
 // Real hosts never list names with NUL, ".", ".." or empty pieces; such entries are left out.
 bool real_host_could_hold(const std::string& path) {
   if (path.find('\0') != std::string::npos) return false;
@@ -165,7 +172,9 @@ void check_open(MemoryHostFileSystem& host, const DriveMap& drives, const std::s
     if (std::binary_search(before.begin(), before.end(), path)) continue;
     const std::string* root =
         normalised.error == 0 ? drives.root(split_normalised_name(normalised.name).drive) : nullptr;
-    FUZZ_CHECK(root != nullptr && inside(*root, path), "made " + printable(path));
+    // A file is made below the drive's folder, never in its place.
+    FUZZ_CHECK(root != nullptr && inside(canonical(*root), path) && path != canonical(*root),
+               "made " + printable(path));
   }
 }
 

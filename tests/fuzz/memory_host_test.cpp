@@ -47,6 +47,10 @@ struct ParityCase {
   Steps steps;
 };
 
+void PrintTo(const ParityCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 void opened(HostFileSystem& host, const std::string& path, int flags, std::ostream& out) {
   int fd = host.open(path, flags, 0666);
   out << "open " << (fd >= 0 ? 0 : fd);

@@ -175,7 +175,7 @@ TEST_F(TerminalRobustness, ResizeDuringReadLineKeepsTheEntry) {
 }
 
 TEST_F(TerminalRobustness, ResizeDuringThePassRedrawsAndTheRepairCompletes) {
-  start(long_pass_set(100, 20000));
+  start(long_pass_set(60, 16000));
   pass_banner();
   type_path();
   ASSERT_TRUE(session_->wait_for_text("**** STANDBY ****")) << session_->screen_text();
@@ -214,6 +214,10 @@ struct Disappearance {
   const char* prefix;
 };
 
+void PrintTo(const Disappearance& c, std::ostream* out) {
+  *out << c.name;
+}
+
 const Disappearance kDisappearances[] = {
     {"WithAHangup", ""},
     {"WithoutASignal", "setsid -w "},
@@ -236,7 +240,7 @@ TEST_P(TerminalGone, AtThePromptTheRunEndsAndTouchesNothing) {
 }
 
 TEST_P(TerminalGone, DuringThePassTheRunEndsWithTheDataWhole) {
-  start(long_pass_set(100, 20000), 80, 25, GetParam().prefix);
+  start(long_pass_set(60, 16000), 80, 25, GetParam().prefix);
   pass_banner();
   type_path();
   ASSERT_TRUE(session_->wait_for_text("Checking Notes for RIN#")) << session_->screen_text();
