@@ -1,7 +1,8 @@
 // Fuzz target: the key decoder over random terminal bytes (malformed escape sequences, broken
 // UTF-8, escape delays between any two bytes), and the keys it gives fed to the line editor and
 // to read line. The input: a flags byte, the row and column where read line starts, a prompt
-// (its length, then its bytes), a cursor position to try (two 16-bit values), then the terminal
+// (its length, then its bytes), a cursor position to try (two 16-bit values), a number to
+// print before read line (the four bytes of a single-precision value), then the terminal
 // bytes; in these, 0xFF 0x00 is the escape delay passing and 0xFF with any other byte stands
 // for that byte (so 0xFF 0xFF is the byte 0xFF).
 // Flag 1 runs read line on redirected input instead, the terminal bytes split into lines.
@@ -10,6 +11,7 @@
 // Properties: every key text has the console's form; the entry never passes 255 bytes and its
 // cursor stays in it; read line gives what the line editor makes of the same keys, ends its
 // entries with a line end, and keeps the screen's cursor within 25 rows and 80 columns.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -184,6 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Text prompt = input.bytes(input.byte() % 100);
   const auto try_row = static_cast<std::int16_t>(input.u16());
   const auto try_column = static_cast<std::int16_t>(input.u16());
+  const float number = std::bit_cast<float>(
+      static_cast<std::uint32_t>(input.u16() | static_cast<std::uint32_t>(input.u16()) << 16));
   std::vector<std::string> capabilities;
   if (flags & kDescribed) {
     for (int n = input.byte() % 9; n > 0; --n)
@@ -198,6 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Console console(screen, keys, errors);
   console.position_cursor(row, column);
   try_position(console, try_row, try_column);
+  console.print_number_with_line_end(number);
+  FUZZ_CHECK(console.screen().cursor_column() == 1, "no line end after the number");
   if (redirected) {
     read_lines_redirected(console, keys, prompt, stream);
     return 0;
