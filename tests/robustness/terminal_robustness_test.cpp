@@ -160,14 +160,15 @@ TEST_F(TerminalRobustness, ResizeDuringReadLineKeepsTheEntry) {
   ASSERT_TRUE(session_->wait_for_text(kPrompt + half)) << session_->screen_text();
   session_->resize(60, 20);
   ASSERT_TRUE(session_->wait_for_text(kSizeNotice)) << session_->screen_text();
+  // Keys typed while the notice stands go into the entry all the same.
+  session_->send_text(path.substr(half.size()));
   session_->resize(80, 25);
-  ASSERT_TRUE(session_->wait_for_text(kPrompt + half)) << session_->screen_text();
-  EXPECT_EQ(row(1), kPrompt + half);
+  ASSERT_TRUE(session_->wait_for_text(kPrompt + path)) << session_->screen_text();
+  EXPECT_EQ(row(1), kPrompt + path);
   PaneCursor cursor = session_->cursor();
-  EXPECT_EQ(cursor.x, static_cast<int>(kPrompt.size() + half.size()));
+  EXPECT_EQ(cursor.x, static_cast<int>(kPrompt.size() + path.size()));
   EXPECT_EQ(cursor.y, 0);
 
-  session_->send_text(path.substr(half.size()));
   session_->send_keys({"Enter"});
   ASSERT_TRUE(session_->wait_for_text("**** ALL DONE ****")) << session_->screen_text();
   EXPECT_EQ(exit_status(), 0);
