@@ -8,6 +8,8 @@
 // Flag 1 runs read line on redirected input instead, the terminal bytes split into lines.
 // Flag 2 adds a terminal description: after the cursor position, a count and that many key
 // sequences (each its length, then its bytes), given to the capability names by a hash.
+// Flag 4 takes the bytes as key texts instead, with no decoder: NUL and the byte after it are
+// a two-byte key (any scan code), every other byte a one-byte key.
 // Properties: every key text has the console's form; the entry never passes 255 bytes and its
 // cursor stays in it; read line gives what the line editor makes of the same keys, ends its
 // entries with a line end, and keeps the screen's cursor within 25 rows and 80 columns.
@@ -32,7 +34,7 @@ namespace vornel::fuzz {
 namespace {
 
 constexpr std::uint8_t kMarker = 0xFF;
-constexpr std::uint8_t kRedirected = 1, kDescribed = 2;
+constexpr std::uint8_t kRedirected = 1, kDescribed = 2, kKeyTexts = 4;
 constexpr std::size_t kCapabilitySlots = 16;
 constexpr int kMostEntries = 16;
 const Text kEnter = "\r";
@@ -46,6 +48,20 @@ void check_key(const Text& key) {
   FUZZ_CHECK(key.size() <= 2, printable(key));
   FUZZ_CHECK(key.size() != 1 || key[0] != '\0', "a lone NUL is no key");
   FUZZ_CHECK(key.size() != 2 || key[0] == '\0', printable(key));
+}
+
+// Key texts straight from the bytes, as a key source could give them.
+std::vector<Key> key_texts(const std::string& stream) {
+  std::vector<Key> keys;
+  for (std::size_t i = 0; i < stream.size(); ++i) {
+    if (stream[i] == '\0' && i + 1 < stream.size()) {
+      keys.push_back({stream.substr(i, 2), false});
+      ++i;
+    } else if (stream[i] != '\0') {
+      keys.push_back({stream.substr(i, 1), false});
+    }
+  }
+  return keys;
 }
 
 // A terminal description whose key capabilities are the given sequences, spread over the names.
@@ -210,7 +226,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   static const SequenceTable kBuiltIn = built_in_sequence_table();
   std::vector<Key> decoded =
-      decode(stream, (flags & kDescribed) ? described_table(capabilities) : kBuiltIn);
+      (flags & kKeyTexts)
+          ? key_texts(stream)
+          : decode(stream, (flags & kDescribed) ? described_table(capabilities) : kBuiltIn);
   if (decoded.size() > kMostEntries * 300) decoded.resize(kMostEntries * 300);
   decoded.push_back({kEnter, false});
   Edited expected = edit(decoded);
