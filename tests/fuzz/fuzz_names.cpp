@@ -48,10 +48,19 @@ bool inside(const std::string& root, const std::string& path) {
   return root == "/" ? path.starts_with("/") : path == root || path.starts_with(root + "/");
 }
 
-// A host path as the kernel reads it: single slashes, none at the end.
+// A host path as the kernel reads it: single slashes, none at the end, "." and ".." applied
+// (a drive may be mapped to a folder named so).
 std::string canonical(const std::string& path) {
+  std::vector<std::string> kept;
+  for (const std::string& piece : host_pieces(path)) {
+    if (piece == "..") {
+      if (!kept.empty()) kept.pop_back();
+    } else if (piece != ".") {
+      kept.push_back(piece);
+    }
+  }
   std::string joined;
-  for (const std::string& piece : host_pieces(path)) joined += "/" + piece;
+  for (const std::string& piece : kept) joined += "/" + piece;
   return joined.empty() ? "/" : joined;
 }
 
