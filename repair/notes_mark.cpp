@@ -2,6 +2,7 @@
 #include "repair/notes_mark.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace vornel {
 
@@ -16,10 +17,15 @@ bool nul_at(std::string_view text, int position) {
 }  // namespace
 
 int find_mark(std::string_view text) {
-  for (int position = 1; position <= kLastMarkPosition; ++position) {
-    if (nul_at(text, position) && nul_at(text, position + 1) && nul_at(text, position + 2)) {
-      return position;
-    }
+  // Jump from NUL to NUL (most text holds few) and look at the two bytes after each; a mark
+  // must begin at position 252 at the latest, so it lies within the first 254 bytes.
+  const std::string_view searched = text.substr(0, kLastMarkPosition + 2);
+  const char* const begin = searched.data();
+  const char* const end = begin + searched.size();
+  for (const char* nul = begin; end - nul >= 3; ++nul) {
+    nul = static_cast<const char*>(std::memchr(nul, '\0', static_cast<std::size_t>(end - nul)));
+    if (nul == nullptr || end - nul < 3) return 0;
+    if (nul[1] == '\0' && nul[2] == '\0') return static_cast<int>(nul - begin) + 1;
   }
   return 0;
 }

@@ -21,7 +21,7 @@ CodePlace code_place_of(const Site& site) {
 }
 
 void ErrorState::note_operation(const Site& where) {
-  place_ = code_place_of(where);
+  site_ = where;
   if (!ending_) throw_if_interrupted();
 }
 
@@ -29,7 +29,7 @@ bool ErrorState::offer_to_trap(std::uint16_t number) {
   error_number_ = number;
   if (!trap_armed_ || handler_active_) return false;
   failure_statement_ = statement_;
-  failure_place_ = place_;
+  failure_place_ = code_place_of(site_);
   handler_active_ = true;
   return true;
 }

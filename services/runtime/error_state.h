@@ -53,7 +53,7 @@ class ErrorState {
   void begin_end_of_run() { ending_ = true; }
 
   std::uint16_t current_statement() const { return statement_; }
-  CodePlace current_place() const { return place_; }
+  CodePlace current_place() const { return code_place_of(site_); }
 
   void arm_trap() { trap_armed_ = true; }
   bool trap_armed() const { return trap_armed_; }
@@ -73,7 +73,9 @@ class ErrorState {
 
  private:
   std::uint16_t statement_ = 0;
-  CodePlace place_{};
+  // The caller of the last operation. Its code place is worked out only when a report or the
+  // trap needs it: the pass makes hundreds of thousands of operations and fails at most once.
+  Site site_{};
   std::uint16_t error_number_ = 0;
   std::uint16_t failure_statement_ = 0;
   CodePlace failure_place_{};
