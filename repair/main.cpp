@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
     }
   }
   vornel::install_interrupt_handlers();
-  std::setlocale(LC_ALL, "");
+  // Only the character set is taken from the locale: numbers always print with a point.
+  std::setlocale(LC_CTYPE, "");
   try {
     vornel::ConsoleBackend backend;
     return run(backend);
