@@ -18,30 +18,9 @@ int ReadOnlyHostFileSystem::open(const std::string& path, int flags, unsigned mo
   return inner_.open(path, flags, mode);
 }
 
-std::int64_t ReadOnlyHostFileSystem::pread(int fd, char* bytes, std::size_t count,
-                                           std::int64_t offset) {
-  return inner_.pread(fd, bytes, count, offset);
-}
-
 std::int64_t ReadOnlyHostFileSystem::pwrite(int /*fd*/, const char* /*bytes*/,
                                             std::size_t /*count*/, std::int64_t /*offset*/) {
   return -EBADF;  // no descriptor of this host is open for writing
-}
-
-int ReadOnlyHostFileSystem::close(int fd) {
-  return inner_.close(fd);
-}
-
-HostStatus ReadOnlyHostFileSystem::status(int fd) {
-  return inner_.status(fd);
-}
-
-HostListing ReadOnlyHostFileSystem::list_directory(const std::string& path) {
-  return inner_.list_directory(path);
-}
-
-HostDirectory ReadOnlyHostFileSystem::working_directory() {
-  return inner_.working_directory();
 }
 
 }  // namespace vornel

@@ -9,23 +9,13 @@
 
 namespace vornel {
 
-class ReadOnlyHostFileSystem : public HostFileSystem {
+class ReadOnlyHostFileSystem : public ForwardingHostFileSystem {
  public:
-  explicit ReadOnlyHostFileSystem(HostFileSystem& inner) : inner_(inner) {}
+  using ForwardingHostFileSystem::ForwardingHostFileSystem;
 
   [[nodiscard]] int open(const std::string& path, int flags, unsigned mode) override;
-  [[nodiscard]] std::int64_t pread(int fd, char* bytes, std::size_t count,
-                                   std::int64_t offset) override;
   [[nodiscard]] std::int64_t pwrite(int fd, const char* bytes, std::size_t count,
                                     std::int64_t offset) override;
-  [[nodiscard]] int close(int fd) override;
-  [[nodiscard]] HostStatus status(int fd) override;
-  [[nodiscard]] HostListing list_directory(const std::string& path) override;
-  [[nodiscard]] HostDirectory working_directory() override;
-  [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
-
- private:
-  HostFileSystem& inner_;
 };
 
 }  // namespace vornel

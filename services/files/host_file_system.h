@@ -78,6 +78,34 @@ class PosixHostFileSystem : public HostFileSystem {
   std::string drive_mappings_;
 };
 
+// Passes every call to another host unchanged: the base of hosts that change only a few calls.
+class ForwardingHostFileSystem : public HostFileSystem {
+ public:
+  explicit ForwardingHostFileSystem(HostFileSystem& inner) : inner_(inner) {}
+
+  [[nodiscard]] int open(const std::string& path, int flags, unsigned mode) override {
+    return inner_.open(path, flags, mode);
+  }
+  [[nodiscard]] std::int64_t pread(int fd, char* bytes, std::size_t count,
+                                   std::int64_t offset) override {
+    return inner_.pread(fd, bytes, count, offset);
+  }
+  [[nodiscard]] std::int64_t pwrite(int fd, const char* bytes, std::size_t count,
+                                    std::int64_t offset) override {
+    return inner_.pwrite(fd, bytes, count, offset);
+  }
+  [[nodiscard]] int close(int fd) override { return inner_.close(fd); }
+  [[nodiscard]] HostStatus status(int fd) override { return inner_.status(fd); }
+  [[nodiscard]] HostListing list_directory(const std::string& path) override {
+    return inner_.list_directory(path);
+  }
+  [[nodiscard]] HostDirectory working_directory() override { return inner_.working_directory(); }
+  [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
+
+ protected:
+  HostFileSystem& inner_;
+};
+
 // The kinds of host call, for counting and for failing them.
 enum class HostCall { kOpen, kPread, kPwrite, kClose, kStatus, kListDirectory, kWorkingDirectory };
 inline constexpr std::size_t kHostCallKinds = 7;
