@@ -15,8 +15,9 @@ run: build
 	@$(BUILD)/bin/vornel-sample $(BUILD)/sample
 	@echo
 	@echo "Sample data set: $(abspath $(BUILD)/sample)"
-	@echo "Type that path at the program's prompt."
+	@echo "At the program's path prompt type:  $(BUILD)/sample"
 	@echo
+	@if [ -t 0 ]; then printf 'Press Enter to start vornel10... '; read -r answer; fi
 	@$(BUILD)/vornel10
 
 deps:
