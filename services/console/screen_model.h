@@ -13,7 +13,7 @@ class ScreenModel {
  public:
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
-  static constexpr int kScrollRows = 24;  // rows 1 to 24 scroll; row 25 lies outside
+  static constexpr int kScrollRows = 24;         // rows 1 to 24 scroll; row 25 lies outside
   static constexpr std::uint8_t kAttribute = 7;  // light grey on black, in every cell
 
   ScreenModel();

@@ -48,13 +48,17 @@ void install_interrupt_handlers() {
   sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
-int pending_interrupt() { return g_signal; }
+int pending_interrupt() {
+  return g_signal;
+}
 
 void throw_if_interrupted() {
   if (g_signal != 0) throw Interrupted{g_signal};
 }
 
-int interrupt_wake_fd() { return g_wake_pipe[0]; }
+int interrupt_wake_fd() {
+  return g_wake_pipe[0];
+}
 
 void die_of_signal(int signal) {
   struct sigaction fallback {};
