@@ -21,21 +21,10 @@ namespace {
 using dataset::DataSet;
 using namespace std::string_view_literals;
 
-// A 254-byte text: the head, then 'x' up to the tail, then the tail.
-std::string text(std::string_view head, std::string_view tail = {}) {
-  std::string bytes(head);
-  bytes.resize(dataset::kTextSize - tail.size(), 'x');
-  return bytes + std::string(tail);
-}
+using dataset::one_chain_set;
 
-// RIN 1 with a chain of the given blocks (link, text) starting at block 1.
-DataSet one_chain(const std::vector<std::pair<std::uint16_t, std::string>>& blocks) {
-  DataSet set = dataset::blank_data_set(1, static_cast<int>(blocks.size()));
-  dataset::set_notes_pointer(set, 1, 1);
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    dataset::set_block(set, static_cast<int>(i) + 1, blocks[i].first, blocks[i].second);
-  }
-  return set;
+std::string text(std::string_view head, std::string_view tail = {}) {
+  return dataset::filled_text(head, tail);
 }
 
 // Individuals 1 to n, each with the notes pointer given (0: no notes).
@@ -71,32 +60,32 @@ struct AgreeCase {
 const AgreeCase kCases[] = {
     {"StrayBytesBehindTheMark",
      [] {
-       return one_chain({{2, text("Born by the river.")}, {0, text("Wed.\0\0\0stray"sv)}});
+       return one_chain_set({{2, text("Born by the river.")}, {0, text("Wed.\0\0\0stray"sv)}});
      }},
     {"SplitOnePlusTwo",
      [] {
-       return one_chain({{2, text("one", "\0"sv)}, {0, text("\0\0strays"sv)}});
+       return one_chain_set({{2, text("one", "\0"sv)}, {0, text("\0\0strays"sv)}});
      }},
     {"SplitTwoPlusOne",
      [] {
-       return one_chain({{2, text("two", "\0\0"sv)}, {0, text("\0strays"sv)}});
+       return one_chain_set({{2, text("two", "\0\0"sv)}, {0, text("\0strays"sv)}});
      }},
     {"NonNulEndResetsTheCarry",
      [] {
-       return one_chain(
+       return one_chain_set(
            {{2, text("a", "\0"sv)}, {3, text("b", "z")}, {0, text("\0\0c\0\0\0strays"sv)}});
      }},
     {"MarkAt252RewrittenUnchanged",
      [] {
-       return one_chain({{0, text("", "\0\0\0"sv)}});
+       return one_chain_set({{0, text("", "\0\0\0"sv)}});
      }},
     {"AlreadyClean",
      [] {
-       return one_chain({{0, text("clean\0\0\0"sv, "\0"sv)}});
+       return one_chain_set({{0, text("clean\0\0\0"sv, "\0"sv)}});
      }},
     {"PartlyPresentLastBlock",
      [] {
-       DataSet set = one_chain({{2, text("a")}, {3, text("b")}, {0, text("c\0\0\0zz"sv)}});
+       DataSet set = one_chain_set({{2, text("a")}, {3, text("b")}, {0, text("c\0\0\0zz"sv)}});
        set.notes.resize(3 * 256 + 2 + 98);
        return set;
      }},
@@ -116,15 +105,15 @@ const AgreeCase kCases[] = {
      }},
     {"LinkZero",
      [] {
-       return one_chain({{0, text("no mark here")}});
+       return one_chain_set({{0, text("no mark here")}});
      }},
     {"LinkBeyondTheEnd",
      [] {
-       return one_chain({{40, text("no mark")}});
+       return one_chain_set({{40, text("no mark")}});
      }},
     {"Loop",
      [] {
-       return one_chain({{2, text("a")}, {1, text("b")}});
+       return one_chain_set({{2, text("a")}, {1, text("b")}});
      }},
     {"PointerBeyondTheEnd",
      [] {
@@ -137,7 +126,7 @@ const AgreeCase kCases[] = {
      }},
     {"LinkOutOfRangeStopsTheRepair",
      [] {
-       return one_chain({{0x8001, text("a")}});
+       return one_chain_set({{0x8001, text("a")}});
      }},
     {"GeneratedWithBrokenChains",
      [] { return generated(1, {.link_zero = 2, .link_beyond = 2, .loops = 3}); }},

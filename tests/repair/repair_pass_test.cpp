@@ -22,12 +22,10 @@ namespace {
 using dataset::DataSet;
 using namespace std::string_view_literals;
 
-// A 254-byte text: the head, then 'x' up to the tail, then the tail.
+using dataset::one_chain_set;
+
 std::string text(std::string_view head, std::string_view tail = {}) {
-  std::string bytes(head);
-  bytes.resize(dataset::kTextSize - tail.size(), 'x');
-  bytes += tail;
-  return bytes;
+  return dataset::filled_text(head, tail);
 }
 
 struct Rewrite {
@@ -45,16 +43,6 @@ struct PassCase {
   std::size_t notes_length = 0;  // after the run; 0: as before
 };
 
-// RIN 1 with a chain of the given blocks (link, text) starting at block 1.
-DataSet one_chain(const std::vector<std::pair<std::uint16_t, std::string>>& blocks) {
-  DataSet set = dataset::blank_data_set(1, static_cast<int>(blocks.size()));
-  dataset::set_notes_pointer(set, 1, 1);
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    dataset::set_block(set, static_cast<int>(i) + 1, blocks[i].first, blocks[i].second);
-  }
-  return set;
-}
-
 DataSet typical_run() {
   // One individual whose notes take blocks 7 and 9; the mark stands at text position 41.
   DataSet set = dataset::blank_data_set(1, 9);
@@ -66,13 +54,13 @@ DataSet typical_run() {
 
 DataSet partly_present_last_block() {
   // Block 3 (record 4) stops after 98 text bytes without a mark: the rest reads as NULs.
-  DataSet set = one_chain({{2, text("a")}, {3, text("b")}, {0, text("c")}});
+  DataSet set = one_chain_set({{2, text("a")}, {3, text("b")}, {0, text("c")}});
   set.notes.resize(3 * 256 + 2 + 98);
   return set;
 }
 
 DataSet link_zero_with_nuls_in_header() {
-  DataSet set = one_chain({{0, text("no mark here")}});
+  DataSet set = one_chain_set({{0, text("no mark here")}});
   std::fill(set.notes.begin() + 2, set.notes.begin() + 256, 0);  // the header holds NULs
   return set;
 }
@@ -90,28 +78,28 @@ const PassCase kCases[] = {
     {"TypicalRun", typical_run, {{9, 41}}, {1}, {}},
     {"SplitOnePlusTwo",
      [] {
-       return one_chain({{2, text("one", "\0"sv)}, {0, text("\0\0strays"sv)}});
+       return one_chain_set({{2, text("one", "\0"sv)}, {0, text("\0\0strays"sv)}});
      },
      {{2, 3}},
      {1},
      {}},
     {"SplitTwoPlusOne",
      [] {
-       return one_chain({{2, text("two", "\0\0"sv)}, {0, text("\0strays"sv)}});
+       return one_chain_set({{2, text("two", "\0\0"sv)}, {0, text("\0strays"sv)}});
      },
      {{2, 2}},
      {1},
      {}},
     {"NulThenNonNulIsNoSplit",
      [] {
-       return one_chain({{2, text("a", "\0"sv)}, {0, text("\0b\0\0\0strays"sv)}});
+       return one_chain_set({{2, text("a", "\0"sv)}, {0, text("\0b\0\0\0strays"sv)}});
      },
      {{2, 3}},  // the mark inside block 2, not a split one
      {1},
      {}},
     {"NonNulEndResetsTheCarry",
      [] {
-       return one_chain(
+       return one_chain_set(
            {{2, text("a", "\0"sv)}, {3, text("b", "z")}, {0, text("\0\0c\0\0\0strays"sv)}});
      },
      {{3, 4}},
@@ -119,14 +107,14 @@ const PassCase kCases[] = {
      {}},
     {"MarkAtPosition1",
      [] {
-       return one_chain({{0, text("\0\0\0strays"sv)}});
+       return one_chain_set({{0, text("\0\0\0strays"sv)}});
      },
      {{1, 1}},
      {1},
      {}},
     {"MarkAt252",
      [] {
-       return one_chain({{0, text("", "\0\0\0"sv)}});
+       return one_chain_set({{0, text("", "\0\0\0"sv)}});
      },
      {{1, 252}},
      {1},
@@ -141,14 +129,14 @@ const PassCase kCases[] = {
     {"LinkZeroIsBroken", link_zero_with_nuls_in_header, {}, {}, {1}},
     {"LinkBeyondTheEndIsBroken",
      [] {
-       return one_chain({{40, text("no mark")}});
+       return one_chain_set({{40, text("no mark")}});
      },
      {},
      {},
      {1}},
     {"LoopIsBroken",
      [] {
-       return one_chain({{2, text("a")}, {1, text("b")}});
+       return one_chain_set({{2, text("a")}, {1, text("b")}});
      },
      {},
      {},

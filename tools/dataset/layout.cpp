@@ -67,4 +67,20 @@ void set_block(DataSet& set, int block, std::uint16_t link, std::string_view tex
   set_block(set, block, link, std::span<const std::uint8_t>(bytes, text.size()));
 }
 
+std::string filled_text(std::string_view head, std::string_view tail) {
+  std::string bytes(head);
+  bytes.resize(kTextSize - tail.size(), 'x');
+  bytes += tail;
+  return bytes;
+}
+
+DataSet one_chain_set(const std::vector<std::pair<std::uint16_t, std::string>>& blocks) {
+  DataSet set = blank_data_set(1, static_cast<int>(blocks.size()));
+  set_notes_pointer(set, 1, 1);
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    set_block(set, static_cast<int>(i) + 1, blocks[i].first, blocks[i].second);
+  }
+  return set;
+}
+
 }  // namespace vornel::dataset

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vornel::dataset {
@@ -56,5 +58,11 @@ void set_notes_pointer(DataSet& set, int rin, std::uint16_t stored);
 // Sets a block's link and text; a text shorter than 254 bytes is padded with NULs.
 void set_block(DataSet& set, int block, std::uint16_t link, std::span<const std::uint8_t> text);
 void set_block(DataSet& set, int block, std::uint16_t link, std::string_view text);
+
+// Hand-made cases for tests. A 254-byte text: the head, 'x' up to the tail, then the tail.
+[[nodiscard]] std::string filled_text(std::string_view head, std::string_view tail = {});
+// RIN 1 with a chain of the given blocks (link, text), starting at block 1.
+[[nodiscard]] DataSet one_chain_set(
+    const std::vector<std::pair<std::uint16_t, std::string>>& blocks);
 
 }  // namespace vornel::dataset
