@@ -1,5 +1,5 @@
 // Tests of the code page 437 tables: glyphs of the picture bytes, and typed characters.
-#include "services/console/cp437.h"
+#include "services/charset/cp437.h"
 
 #include <gtest/gtest.h>
 

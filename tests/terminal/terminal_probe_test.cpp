@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "services/console/cp437.h"
+#include "services/charset/cp437.h"
 #include "tests/terminal/scratch_dir.h"
 #include "tests/terminal/tmux/tmux_session.h"
 

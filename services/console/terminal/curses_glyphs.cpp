@@ -3,7 +3,7 @@
 
 #include <cwchar>
 
-#include "services/console/cp437.h"
+#include "services/charset/cp437.h"
 #include "services/console/terminal/glyph_fallback.h"
 
 namespace vornel {

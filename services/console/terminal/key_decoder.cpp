@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "services/console/cp437.h"
+#include "services/charset/cp437.h"
 #include "services/console/key_codes.h"
 
 namespace vornel {

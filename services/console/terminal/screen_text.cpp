@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "services/console/cp437.h"
+#include "services/charset/cp437.h"
 #include "services/console/terminal/glyph_fallback.h"
 
 namespace vornel {

@@ -1,5 +1,5 @@
 // The 256 glyphs of code page 437 as Unicode characters, and their inverse for typed input.
-#include "services/console/cp437.h"
+#include "services/charset/cp437.h"
 
 #include <array>
 
