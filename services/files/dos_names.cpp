@@ -69,30 +69,38 @@ std::optional<Text> shape_component(std::string_view piece) {
 }
 
 NormalisedName bad_name() {
-  return {{}, error::kBadFileName};
+  return {{}, error::kBadFileName, {}};
 }
 
-// The components that remain after "." and ".." are applied, each in its 8.3 form. The one that
-// remains last names the file and may hold no wildcard as typed: "NOTES*.DAT\." is refused too.
-std::optional<std::vector<Text>> normalise_components(std::string_view path) {
-  std::vector<Text> components;
-  std::vector<std::string_view> typed;
-  for (std::string_view piece : split_at_separators(path)) {
-    if (piece.empty() || piece == ".") continue;
-    if (piece == "..") {
+// A piece of the path before "." and ".." are applied: its text, and its place in the current
+// directory when it comes from there.
+struct Piece {
+  std::string_view text;
+  std::optional<std::size_t> current_directory_part;
+};
+
+// The components that remain after "." and ".." are applied, each in its 8.3 form and as
+// typed. The one that remains last names the file and may hold no wildcard as typed:
+// "NOTES*.DAT\." is refused too.
+std::optional<std::vector<std::pair<Text, NameComponent>>> normalise_components(
+    const std::vector<Piece>& pieces) {
+  std::vector<std::pair<Text, NameComponent>> components;
+  for (const Piece& piece : pieces) {
+    if (piece.text.empty() || piece.text == ".") continue;
+    if (piece.text == "..") {
       if (components.empty()) return std::nullopt;  // above the root
       components.pop_back();
-      typed.pop_back();
       continue;
     }
-    if (piece.front() == '.') return std::nullopt;  // "...", ".X"
-    auto shaped = shape_component(piece);
+    if (piece.text.front() == '.') return std::nullopt;  // "...", ".X"
+    auto shaped = shape_component(upper_case(piece.text));
     if (!shaped) return std::nullopt;
-    components.push_back(std::move(*shaped));
-    typed.push_back(piece);
+    components.emplace_back(std::move(*shaped),
+                            NameComponent{Text(piece.text), piece.current_directory_part});
   }
-  if (!typed.empty() && std::any_of(typed.back().begin(), typed.back().end(), is_wildcard)) {
-    return std::nullopt;
+  if (!components.empty()) {
+    const Text& last = components.back().second.typed;
+    if (std::any_of(last.begin(), last.end(), is_wildcard)) return std::nullopt;
   }
   return components;
 }
@@ -101,34 +109,41 @@ std::optional<std::vector<Text>> normalise_components(std::string_view path) {
 
 NormalisedName normalise_dos_name(std::string_view name, char current_drive,
                                   const CurrentDirectoryOf& current_directory) {
-  Text upper = upper_case(name);
   char drive = current_drive;
-  std::string_view rest = upper;
-  if (upper.size() >= 2 && upper[1] == ':') {
-    drive = upper[0];
+  std::string_view rest = name;
+  if (name.size() >= 2 && name[1] == ':') {
+    drive = upper_case(name.substr(0, 1))[0];
     rest.remove_prefix(2);
   }
-  if (drive < 'A' || drive > 'Z') return {{}, error::kDeviceUnavailable};
+  if (drive < 'A' || drive > 'Z') return {{}, error::kDeviceUnavailable, {}};
 
-  Text path;
+  std::vector<Piece> pieces;
+  std::optional<Text> directory;
   if (rest.empty() || !is_separator(rest.front())) {
-    auto directory = current_directory(drive);
-    if (!directory) return {{}, error::kDeviceUnavailable};
-    path = *directory + "\\";
+    directory = current_directory(drive);
+    if (!directory) return {{}, error::kDeviceUnavailable, {}};
+    std::size_t part = 0;
+    for (std::string_view piece : split_at_separators(*directory)) {
+      if (!piece.empty()) pieces.push_back({piece, part++});
+    }
   }
-  path += rest;
+  for (std::string_view piece : split_at_separators(rest)) pieces.push_back({piece, std::nullopt});
 
-  if (std::any_of(path.begin(), path.end(), is_forbidden)) return bad_name();
-  auto components = normalise_components(path);
+  auto forbidden_in = [](std::string_view text) {
+    return std::any_of(text.begin(), text.end(), is_forbidden);
+  };
+  if ((directory && forbidden_in(*directory)) || forbidden_in(rest)) return bad_name();
+  auto components = normalise_components(pieces);
   if (!components) return bad_name();
 
-  Text normalised{drive, ':', '\\'};
+  NormalisedName normalised{Text{drive, ':', '\\'}, 0, {}};
   for (std::size_t i = 0; i < components->size(); ++i) {
-    if (i > 0) normalised += '\\';
-    normalised += (*components)[i];
+    if (i > 0) normalised.name += '\\';
+    normalised.name += (*components)[i].first;
+    normalised.components.push_back(std::move((*components)[i].second));
   }
-  if (normalised.size() > kLongestName) return bad_name();
-  return {normalised, 0};
+  if (normalised.name.size() > kLongestName) return bad_name();
+  return normalised;
 }
 
 DosPath split_normalised_name(std::string_view normalised) {

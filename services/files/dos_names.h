@@ -13,10 +13,19 @@
 
 namespace vornel {
 
+// One component of a name after "." and ".." are applied: as the user typed it (letter case and
+// length kept), or a part of the drive's current directory, which a relative name starts from.
+struct NameComponent {
+  Text typed;                                         // the DOS form for a current directory part
+  std::optional<std::size_t> current_directory_part;  // its place in the current directory
+};
+
 // A normalised name such as "D:\PAF\NOTES2.DAT", or the error number that normalising raised.
+// The components are those of the name, one for each of the normalised name's.
 struct NormalisedName {
   Text name;
   std::uint16_t error = 0;
+  std::vector<NameComponent> components;
 };
 
 // The current directory of a drive as "\DIR\SUB" ("\" at the root), or nullopt when it cannot
@@ -24,8 +33,9 @@ struct NormalisedName {
 using CurrentDirectoryOf = std::function<std::optional<Text>(char drive)>;
 
 // Upper case, drive, current directory, "." and "..", forbidden characters, the 8.3 rule with
-// the inserted dot and the length limit. Errors: 64 (bad name), 68 (drive without a readable
-// current directory, or a drive that is not a letter).
+// the inserted dot and the length limit; the components as typed are kept beside the result.
+// Errors: 64 (bad name), 68 (drive without a readable current directory, or a drive that is not a
+// letter).
 [[nodiscard]] NormalisedName normalise_dos_name(std::string_view name, char current_drive,
                                                 const CurrentDirectoryOf& current_directory);
 

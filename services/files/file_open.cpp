@@ -71,21 +71,21 @@ HostOpen outcome(const Attempt& attempt, FileAction action) {
   return {attempt.fd, attempt.character_device, 0};
 }
 
-HostOpen open_random(HostFileSystem& host, const std::string& path, bool may_create) {
-  Attempt attempt = open_with_falling_access(host, path);
-  if (attempt.refusal == Refusal::kFileMissing && !may_create) {
+HostOpen open_random(HostFileSystem& host, const HostPath& located) {
+  Attempt attempt = open_with_falling_access(host, located.path);
+  if (attempt.refusal == Refusal::kFileMissing && !located.may_create) {
     attempt.refusal = Refusal::kAccessDenied;
   } else if (attempt.refusal == Refusal::kFileMissing) {
-    if (std::uint16_t error = create_empty(host, path)) return {-1, false, error};
-    attempt = open_with_falling_access(host, path);
+    if (std::uint16_t error = create_empty(host, located.create_path)) return {-1, false, error};
+    attempt = open_with_falling_access(host, located.create_path);
   }
   return outcome(attempt, FileAction::kOpenRandom);
 }
 
 }  // namespace
 
-HostOpen open_on_host(HostFileSystem& host, const std::string& path, FileMode mode,
-                      bool may_create) {
+HostOpen open_on_host(HostFileSystem& host, const HostPath& located, FileMode mode) {
+  const std::string& path = located.path;
   switch (mode) {
     case FileMode::kInput:
       return outcome(try_open(host, path, O_RDONLY), FileAction::kOpenInput);
@@ -97,7 +97,7 @@ HostOpen open_on_host(HostFileSystem& host, const std::string& path, FileMode mo
                      FileAction::kOpenRandom);
     case FileMode::kRandom:
     case FileMode::kBinary:
-      return open_random(host, path, may_create);
+      return open_random(host, located);
   }
   return {-1, false, error::kBadFileMode};
 }

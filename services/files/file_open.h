@@ -7,6 +7,7 @@
 #include <string>
 
 #include "services/files/host_file_system.h"
+#include "services/files/host_names.h"
 
 namespace vornel {
 
@@ -18,9 +19,9 @@ struct HostOpen {
   std::uint16_t error = 0;  // the error number to raise, 0 when fd is open
 };
 
-// may_create: whether a random open may make the file when it seems missing. When it may not,
-// a missing file is refused as access is.
-[[nodiscard]] HostOpen open_on_host(HostFileSystem& host, const std::string& path, FileMode mode,
-                                    bool may_create = true);
+// Opens the located path. A random open makes a missing file at the path's create_path, and
+// only where the path's may_create allows it; where it does not, a missing file is refused as
+// access is.
+[[nodiscard]] HostOpen open_on_host(HostFileSystem& host, const HostPath& path, FileMode mode);
 
 }  // namespace vornel

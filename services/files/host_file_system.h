@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "services/charset/host_charset.h"
+
 namespace vornel {
 
 // What kind of object an open descriptor refers to.
@@ -54,12 +56,16 @@ class HostFileSystem {
   [[nodiscard]] virtual HostDirectory working_directory() = 0;
   // The drive letters given host folders, in the form "A=/media/floppy;D=/srv/paf".
   [[nodiscard]] virtual std::string drive_mappings() = 0;
+  // The character set of the host's file names. Hosts that do not say keep names as code page
+  // 437 bytes.
+  [[nodiscard]] virtual HostCharset name_charset() { return HostCharset::code_page_bytes(); }
 };
 
 // The real host: one system call per operation, no caching, no locks, descriptors close on exec.
 class PosixHostFileSystem : public HostFileSystem {
  public:
-  // The drive mappings come from the environment variable VORNEL_DRIVES.
+  // The drive mappings come from the environment variable VORNEL_DRIVES, and the character set
+  // of names from the locale (LC_CTYPE) in force when the host is made.
   PosixHostFileSystem();
   explicit PosixHostFileSystem(std::string drive_mappings);
 
@@ -73,9 +79,11 @@ class PosixHostFileSystem : public HostFileSystem {
   [[nodiscard]] HostListing list_directory(const std::string& path) override;
   [[nodiscard]] HostDirectory working_directory() override;
   [[nodiscard]] std::string drive_mappings() override { return drive_mappings_; }
+  [[nodiscard]] HostCharset name_charset() override { return charset_; }
 
  private:
   std::string drive_mappings_;
+  HostCharset charset_;
 };
 
 // Passes every call to another host unchanged: the base of hosts that change only a few calls.
@@ -101,6 +109,7 @@ class ForwardingHostFileSystem : public HostFileSystem {
   }
   [[nodiscard]] HostDirectory working_directory() override { return inner_.working_directory(); }
   [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
+  [[nodiscard]] HostCharset name_charset() override { return inner_.name_charset(); }
 
  protected:
   HostFileSystem& inner_;
@@ -142,6 +151,7 @@ class FaultInjectingHostFileSystem : public HostFileSystem {
   [[nodiscard]] HostListing list_directory(const std::string& path) override;
   [[nodiscard]] HostDirectory working_directory() override;
   [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
+  [[nodiscard]] HostCharset name_charset() override { return inner_.name_charset(); }
 
  private:
   struct Fault {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "services/files/entry_choice.h"
+
 namespace vornel {
 
 namespace {
@@ -36,18 +38,6 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   return pieces;
 }
 
-// True when the name lies in the working directory or below it: the search can then start at
-// the working directory itself rather than find its way down from the root again.
-bool starts_in(const WorkingDirectory& directory, const DosPath& name) {
-  if (!directory.dos_components || directory.dos_components->empty()) return false;
-  const auto& prefix = *directory.dos_components;
-  if (prefix.size() > name.components.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (directory_form(name.components[i]) != prefix[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 DriveMap::DriveMap() {
@@ -72,36 +62,28 @@ const std::string* DriveMap::root(char drive) const {
   return &*roots_[drive_index(drive)];
 }
 
-WorkingDirectory read_working_directory(HostFileSystem& host) {
+WorkingDirectory read_working_directory(HostFileSystem& host, const HostCharset& charset) {
   HostDirectory answer = host.working_directory();
   if (answer.result != 0 || answer.path.empty() || answer.path.front() != '/') return {};
-  WorkingDirectory directory{answer.path, std::vector<Text>{}};
+  WorkingDirectory directory{answer.path, {}, std::vector<Text>{}};
   for (std::string_view piece : split(answer.path, '/')) {
     if (piece.empty()) continue;
-    auto form = directory_form_of_host_name(piece);
-    if (!form) {
+    directory.host_components.emplace_back(piece);
+    if (!directory.dos_components) continue;
+    // A name the program's character set cannot show keeps its bytes, as before it had one.
+    Text shown = charset.to_cp437(piece).value_or(Text(piece));
+    auto form = directory_form_of_host_name(shown);
+    if (form) {
+      directory.dos_components->push_back(std::move(*form));
+    } else {
       directory.dos_components.reset();
-      break;
     }
-    directory.dos_components->push_back(std::move(*form));
   }
   return directory;
 }
 
-std::optional<std::string> choose_entry(const std::vector<std::string>& names,
-                                        std::string_view component) {
-  Text wanted = directory_form(component);
-  std::optional<std::string> best;
-  for (const std::string& name : names) {
-    if (name == component) return name;
-    auto form = directory_form_of_host_name(name);
-    if (form && *form == wanted && (!best || name < *best)) best = name;
-  }
-  return best;
-}
-
 const WorkingDirectory& HostNames::working_directory() {
-  if (!working_directory_) working_directory_ = read_working_directory(host_);
+  if (!working_directory_) working_directory_ = read_working_directory(host_, charset_);
   return *working_directory_;
 }
 
@@ -122,35 +104,65 @@ NormalisedName HostNames::normalise(std::string_view name) {
                             [this](char drive) { return current_directory(drive); });
 }
 
-HostPath HostNames::locate(std::string_view normalised) {
-  DosPath name = split_normalised_name(normalised);
-  const std::string* root = drives_.root(name.drive);
-  if (root == nullptr) return {{}, Refusal::kUnitMissing};
-  std::string folder = *root;
-  std::size_t first = 0;
-  bool listed = true;
-  if (name.drive == kHostRootDrive && starts_in(working_directory(), name)) {
-    folder = working_directory().host_path;
-    first = working_directory().dos_components->size();
-  }
-  for (std::size_t i = first; i < name.components.size(); ++i) {
-    const Text& component = name.components[i];
-    bool last = i + 1 == name.components.size();
-    HostListing listing = host_.list_directory(folder);
-    std::optional<std::string> entry;
-    if (listing.result == 0) {
-      entry = choose_entry(listing.names, component);
-      if (!entry && !last) return {{}, Refusal::kPathMissing};
-    } else {
-      Refusal refusal = refusal_on_open(-listing.result);
-      if (refusal == Refusal::kFileMissing) refusal = Refusal::kPathMissing;
-      // A folder that may be searched but not read: the DOS name itself is tried.
-      if (refusal != Refusal::kAccessDenied) return {{}, refusal};
-      listed = false;
+HostNames::Found HostNames::find_entry(const std::string& folder, const Text& typed, bool last) {
+  Found found;
+  HostListing listing = host_.list_directory(folder);
+  if (listing.result == 0) {
+    EntryChoice choice = choose_entry(listing.names, typed, charset_);
+    if (choice.entry || choice.ambiguous) {
+      found.entry = choice.entry;
+      found.ended = last ? HostPath{{}, {}, Refusal::kFileMissing, false, true}
+                         : HostPath{{}, {}, Refusal::kPathMissing, false, false};
+      return found;
     }
-    folder = host_join(folder, entry ? *entry : directory_form(component));
+  } else {
+    Refusal refusal = refusal_on_open(-listing.result);
+    if (refusal == Refusal::kFileMissing) refusal = Refusal::kPathMissing;
+    // A folder that may be searched but not read: the name as typed is tried.
+    if (refusal != Refusal::kAccessDenied) {
+      found.ended = HostPath{{}, {}, refusal, false, false};
+      return found;
+    }
+    found.listed = false;
   }
-  return {folder, std::nullopt, listed};
+  // Not listed, or no entry matches: the name as typed, which a file system that resolves names
+  // itself (ignoring case, or a short alias such as GENEAL~1) may still find.
+  found.matched = false;
+  found.entry = charset_.to_host(typed);
+  found.ended =
+      HostPath{{}, {}, last ? Refusal::kFileMissing : Refusal::kPathMissing, false, false};
+  return found;
+}
+
+HostPath HostNames::locate(const NormalisedName& name) {
+  DosPath dos = split_normalised_name(name.name);
+  const std::string* root = drives_.root(dos.drive);
+  if (root == nullptr) return {{}, {}, Refusal::kUnitMissing, false, false};
+  std::string folder = *root;
+  std::string create_path;
+  bool listed = true;
+  for (std::size_t i = 0; i < name.components.size(); ++i) {
+    const NameComponent& component = name.components[i];
+    if (component.current_directory_part) {
+      // Parts of the working directory are known by their host names already.
+      const auto& parts = working_directory().host_components;
+      folder = host_join(folder, parts[*component.current_directory_part]);
+      continue;
+    }
+    const bool last = i + 1 == name.components.size();
+    Found found = find_entry(folder, component.typed, last);
+    if (!found.entry) return found.ended;
+    listed = listed && found.listed;
+    const std::string path = host_join(folder, *found.entry);
+    if (last) {
+      // A file that is missing is made under its DOS name, unless an entry was found: then it is
+      // that entry, and nothing is made beside it.
+      auto dos_name = charset_.to_host(directory_form(dos.components[i]));
+      create_path = found.matched ? path : dos_name ? host_join(folder, *dos_name) : std::string();
+    }
+    folder = path;
+  }
+  return {folder, create_path, std::nullopt, listed && !create_path.empty(), false};
 }
 
 }  // namespace vornel

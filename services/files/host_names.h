@@ -1,8 +1,9 @@
 // Where DOS names lie on the host. Drive C: is the host's root and the current drive, and its
 // current directory is the process's working directory; other drives are host folders given
-// by VORNEL_DRIVES, or unavailable. A normalised name is found one component at a time, each
-// matched against the directory form of the host's entries, so "notes2.dat" and a directory
-// "genealogy" are found by NOTES2.DAT and GENEALOG.Y. No typed text reaches the host as typed.
+// by VORNEL_DRIVES, or unavailable. A name is found one component at a time from the
+// component as the user typed it, in the host's character set: the entry spelled exactly so,
+// else the one entry equal to it ignoring letter case (see entry_choice.h). The 8.3 form only
+// validates the name and is the name a created file gets; it never picks an entry.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/charset/host_charset.h"
 #include "services/files/dos_names.h"
 #include "services/files/host_errors.h"
 #include "services/files/host_file_system.h"
@@ -36,41 +38,55 @@ class DriveMap {
 // The process's working directory, which is C:'s current directory.
 struct WorkingDirectory {
   std::string host_path;                            // empty when the host could not tell it
+  std::vector<std::string> host_components;         // its names on the host, from the root
   std::optional<std::vector<Text>> dos_components;  // nullopt when it has no DOS form
 };
-[[nodiscard]] WorkingDirectory read_working_directory(HostFileSystem& host);
-
-// The entry of a directory that a normalised component reaches: the entry named exactly like
-// the component wins, else the first in byte order whose directory form is the component's.
-[[nodiscard]] std::optional<std::string> choose_entry(const std::vector<std::string>& names,
-                                                      std::string_view component);
+[[nodiscard]] WorkingDirectory read_working_directory(HostFileSystem& host,
+                                                      const HostCharset& charset);
 
 // A host path, or the reason it could not be found.
 struct HostPath {
   std::string path;
+  // Where a random open makes the file when it is missing: the folder found and the 8.3 form
+  // of the last component.
+  std::string create_path;
   std::optional<Refusal> refusal;
-  // False when a folder on the way could not be listed and the DOS name was taken as it is:
-  // a file there that seems missing may only be named differently.
-  bool listed = true;
+  // False when a folder on the way could not be listed: a file there that seems missing may
+  // only be named differently, and an empty one made beside it would stand in for it.
+  bool may_create = true;
+  // Several entries of the last folder match the last component equally well.
+  bool ambiguous = false;
 };
 
 // Finds names on the host for the record-file services; reads the working directory at most
 // once, so one lookup object serves one open.
 class HostNames {
  public:
-  HostNames(HostFileSystem& host, const DriveMap& drives) : host_(host), drives_(drives) {}
+  HostNames(HostFileSystem& host, const DriveMap& drives)
+      : host_(host), drives_(drives), charset_(host.name_charset()) {}
 
   [[nodiscard]] NormalisedName normalise(std::string_view name);
-  // A missing last component is given its directory form (so a file made by an open gets the
-  // normalised name); a missing directory on the way is kPathMissing.
-  [[nodiscard]] HostPath locate(std::string_view normalised);
+  // The host path of a name that normalise accepted. A folder on the way that is missing, or
+  // whose name is ambiguous, is kPathMissing.
+  [[nodiscard]] HostPath locate(const NormalisedName& name);
 
  private:
   const WorkingDirectory& working_directory();
   [[nodiscard]] std::optional<Text> current_directory(char drive);
 
+  // The host name of the entry of a folder that a typed component names, or where the search
+  // ends.
+  struct Found {
+    std::optional<std::string> entry;
+    bool listed = true;   // false when the folder could not be listed
+    bool matched = true;  // false when the name as typed is tried for want of a listed entry
+    HostPath ended;       // where the search ends, when there is no entry
+  };
+  [[nodiscard]] Found find_entry(const std::string& folder, const Text& typed, bool last);
+
   HostFileSystem& host_;
   const DriveMap& drives_;
+  HostCharset charset_;
   std::optional<WorkingDirectory> working_directory_;
 };
 

@@ -29,10 +29,11 @@ HostFileKind kind_of(mode_t mode) {
 
 }  // namespace
 
-PosixHostFileSystem::PosixHostFileSystem() : drive_mappings_(environment_drive_mappings()) {}
+PosixHostFileSystem::PosixHostFileSystem()
+    : drive_mappings_(environment_drive_mappings()), charset_(HostCharset::from_locale()) {}
 
 PosixHostFileSystem::PosixHostFileSystem(std::string drive_mappings)
-    : drive_mappings_(std::move(drive_mappings)) {}
+    : drive_mappings_(std::move(drive_mappings)), charset_(HostCharset::from_locale()) {}
 
 int PosixHostFileSystem::open(const std::string& path, int flags, unsigned mode) {
   int fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(mode));

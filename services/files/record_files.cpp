@@ -122,11 +122,11 @@ void RecordFiles::open_file(const Text& mode, std::int16_t number, const Text& n
   if (split_normalised_name(normalised.name).components.empty()) {
     raise_error(error_number_for(Refusal::kAccessDenied, open_action(file_mode)));
   }
-  HostPath path = names.locate(normalised.name);
+  HostPath path = names.locate(normalised);
+  // A name that several entries answer to names none of them: nothing is opened or made.
+  if (path.ambiguous) raise_error(error::kFileNotFound);
   if (path.refusal) raise_error(error_number_for(*path.refusal, open_action(file_mode)));
-  // A file in a folder that could not be listed is never made: one named in another case may be
-  // there already, and an empty one beside it would stand in for it.
-  HostOpen opened = open_on_host(impl_->host, path.path, file_mode, path.listed);
+  HostOpen opened = open_on_host(impl_->host, path, file_mode);
   if (opened.error != 0) raise_error(opened.error);
 
   impl_->add_entry(number, OpenFile{file_mode, opened.fd, opened.character_device, record_length,

@@ -1,8 +1,8 @@
 // The rules: a failure in the input open of the notes file is "not found". Later, a random
 // open's attempts fall back to less access when refused for access, and make the file anew
 // (finding it there) when it seems missing. A folder that cannot be listed is passed through by
-// its DOS name, which finds only files named in that form; a file not found that way is never
-// made, and the open is refused.
+// the name as typed, which finds only an entry spelled exactly so; a file not found that way is
+// never made, and the open is refused.
 #include "tests/faults/fault_oracle.h"
 
 #include "services/files/host_errors.h"
@@ -26,8 +26,15 @@ std::size_t open_attempt_of(const std::vector<LoggedCall>& log, std::size_t at) 
   return log.size();
 }
 
+// Whether a listing refused for access is got round by the name as typed.
+bool got_round(const LoggedCall& listing, int error, const Naming& naming) {
+  if (refusal_on_open(error) != Refusal::kAccessDenied) return false;
+  return listing.path == naming.data_folder ? naming.files_typed_as_named
+                                            : naming.folder_typed_as_named;
+}
+
 Expected after_hand_over(const std::vector<LoggedCall>& log, const PlannedFault& fault,
-                         bool names_in_dos_form) {
+                         const Naming& naming) {
   const LoggedCall& call = log[fault.at];
   if (fault.error == 0) {
     // A short read is read on to the record's end; a short write leaves the disk full.
@@ -35,8 +42,7 @@ Expected after_hand_over(const std::vector<LoggedCall>& log, const PlannedFault&
   }
   Refusal refusal = refusal_on_open(fault.error);
   if (call.kind == HostCall::kListDirectory) {
-    bool got_round = names_in_dos_form && refusal == Refusal::kAccessDenied;
-    return got_round ? Expected::kAsClean : Expected::kNoResume;
+    return got_round(call, fault.error, naming) ? Expected::kAsClean : Expected::kNoResume;
   }
   std::size_t attempt = open_attempt_of(log, fault.at);
   if (attempt == log.size()) return Expected::kNoResume;
@@ -59,13 +65,10 @@ bool in_input_open(const std::vector<LoggedCall>& clean_log, std::size_t at) {
 }
 
 Expected expected_outcome(const std::vector<LoggedCall>& clean_log, const PlannedFault& fault,
-                          bool names_in_dos_form) {
-  if (!in_input_open(clean_log, fault.at)) {
-    return after_hand_over(clean_log, fault, names_in_dos_form);
-  }
+                          const Naming& naming) {
+  if (!in_input_open(clean_log, fault.at)) return after_hand_over(clean_log, fault, naming);
   const LoggedCall& call = clean_log[fault.at];
-  if (names_in_dos_form && call.kind == HostCall::kListDirectory &&
-      refusal_on_open(fault.error) == Refusal::kAccessDenied) {
+  if (call.kind == HostCall::kListDirectory && got_round(call, fault.error, naming)) {
     return Expected::kAsClean;
   }
   return Expected::kNotFoundThenClean;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "tests/faults/call_log.h"
@@ -27,9 +28,16 @@ struct PlannedFault {
 // and the test of what was opened).
 [[nodiscard]] bool in_input_open(const std::vector<LoggedCall>& clean_log, std::size_t at);
 
-// names_in_dos_form: the data folder and its files are named in their DOS form (upper case),
-// so a folder that cannot be listed is got round by trying the DOS name itself.
+// How the names the program looks up compare with the entries on the host: a folder that
+// cannot be listed is got round by trying the name as typed, which finds only an entry spelled
+// exactly so.
+struct Naming {
+  std::string data_folder;     // its host path
+  bool folder_typed_as_named;  // the data folder is typed as the host spells it
+  bool files_typed_as_named;   // NOTES2.DAT and INDIV2.DAT are spelled so on the host
+};
+
 [[nodiscard]] Expected expected_outcome(const std::vector<LoggedCall>& clean_log,
-                                        const PlannedFault& fault, bool names_in_dos_form);
+                                        const PlannedFault& fault, const Naming& naming);
 
 }  // namespace vornel::testing

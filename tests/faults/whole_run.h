@@ -54,9 +54,10 @@ class WholeRun {
   // before it is made.
   [[nodiscard]] RunRecord run(const dataset::DataSet& set, const FaultPlan& plan = {},
                               const CallHook& hook = {});
+  // The host folder of the data set, typed as "paf" at the prompt.
+  [[nodiscard]] std::filesystem::path data_folder() const;
 
  private:
-  [[nodiscard]] std::filesystem::path data_folder() const;
   [[nodiscard]] std::string name(const char* dos_name) const;
 
   RunSetup setup_;

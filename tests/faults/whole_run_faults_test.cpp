@@ -79,7 +79,7 @@ class EveryCallFails : public ::testing::TestWithParam<SweepCase> {
     EXPECT_EQ(run.after.individuals, data_.set.individuals) << "INDIV2.DAT changed";
     EXPECT_EQ(run.folder_names, clean.folder_names) << "the data folder's files changed";
     EXPECT_EQ(run.outcome.signal, 0);
-    switch (expected_outcome(clean.log, fault, !GetParam().variant.setup.lower_case_names)) {
+    switch (expected_outcome(clean.log, fault, naming_)) {
       case Expected::kAsClean:
         EXPECT_EQ(run.outcome.exit_status, clean.outcome.exit_status);
         EXPECT_EQ(run.transcript, clean.transcript);
@@ -108,6 +108,7 @@ class EveryCallFails : public ::testing::TestWithParam<SweepCase> {
   const dataset::Generated data_ = small_set();
   const dataset::RepairResult repaired_ = dataset::expected_repair(data_.set);
   std::vector<int> write_order_;  // of a whole repair
+  Naming naming_;                 // the typed "paf" and the program's NOTES2.DAT against the host
 };
 
 TEST_P(EveryCallFails, EndsAsTheRulesSayAndLosesNothing) {
@@ -115,6 +116,8 @@ TEST_P(EveryCallFails, EndsAsTheRulesSayAndLosesNothing) {
   write_order_ = written_records(WholeRun().run(data_.set).log);
   WholeRun whole(c.variant.setup);
   const RunRecord clean = whole.run(data_.set);
+  const bool lower_case = c.variant.setup.lower_case_names;
+  naming_ = {whole.data_folder().string(), lower_case, !lower_case};
   std::vector<int> errors(kErrors.begin(), kErrors.end());
   if (c.kind == HostCall::kPread || c.kind == HostCall::kPwrite) errors.push_back(kShortTransfer);
   int calls = 0;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <clocale>
 #include <map>
 
+#include "services/files/entry_choice.h"
 #include "services/runtime/run_error.h"
 #include "tests/files/case_names.h"
 
@@ -54,31 +56,87 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ChoiceCase {
   std::vector<std::string> names;
-  const char* component;
+  Text typed;
   std::optional<std::string> chosen;
+  bool ambiguous = false;
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* out) {
-  *out << c.component << "_of_" << c.names.size() << "_" << c.chosen.value_or("none");
+  *out << testing_files::printable(c.typed) << "_of_" << c.names.size() << "_"
+       << testing_files::printable(c.chosen.value_or(c.ambiguous ? "ambiguous" : "none"));
 }
 
 class ChooseEntryTest : public testing::TestWithParam<ChoiceCase> {};
 
-TEST_P(ChooseEntryTest, ExactNameWinsThenFirstInByteOrder) {
-  EXPECT_EQ(choose_entry(GetParam().names, GetParam().component), GetParam().chosen);
+TEST_P(ChooseEntryTest, ExactNameThenTheOneEqualIgnoringCase) {
+  EntryChoice choice =
+      choose_entry(GetParam().names, GetParam().typed, HostCharset::code_page_bytes());
+  EXPECT_EQ(choice.entry, GetParam().chosen);
+  EXPECT_EQ(choice.ambiguous, GetParam().ambiguous);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     HostNames, ChooseEntryTest,
     testing::Values(
         ChoiceCase{{"notes2.dat", "NOTES2.DAT", "Notes2.dat"}, "NOTES2.DAT", "NOTES2.DAT"},
-        ChoiceCase{{"notes2.dat", "Notes2.dat"}, "NOTES2.DAT", "Notes2.dat"},
-        ChoiceCase{{"notes2.data", "notes2.dat"}, "NOTES2.DAT", "notes2.dat"},
-        ChoiceCase{{"genealogy"}, "GENEALOG.Y", "genealogy"},
-        ChoiceCase{{"GENEALOG.ICA", "GENEALOG.ICAL"}, "GENEALOG.ICAL", "GENEALOG.ICAL"},
-        ChoiceCase{{"genealogical"}, "GENEALOG.ICAL", "genealogical"},
-        ChoiceCase{{"paf.d", ".paf", "p+af"}, "PAF", std::nullopt},
-        ChoiceCase{{}, "PAF", std::nullopt}));
+        ChoiceCase{{"notes2.dat", "NOTES2.DATOLD"}, "NOTES2.DAT", "notes2.dat"},
+        ChoiceCase{{"Notes2.Dat", "notes2.dat"}, "NOTES2.DAT", std::nullopt, true},
+        ChoiceCase{{"Notes2.Dat", "notes2.dat"}, "notes2.dat", "notes2.dat"},
+        // Backup copies share the DOS form of NOTES2.DAT but are never taken for it.
+        ChoiceCase{{"NOTES2.DATOLD", "NOTES2.DAT-2019", "notes2.dat~", "NOTES2.DAT "},
+                   "NOTES2.DAT",
+                   std::nullopt},
+        // Folders whose names share a DOS form.
+        ChoiceCase{{"Family Tree", "Family Tree 2"}, "Family Tree 2", "Family Tree 2"},
+        ChoiceCase{{"Family Tree 2", "Family Tree"}, "family tree", "Family Tree"},
+        ChoiceCase{{"genealogy_2019", "genealogy_2020"}, "genealogy_2020", "genealogy_2020"},
+        ChoiceCase{{"paf.old", "paf.older"}, "paf.older", "paf.older"},
+        ChoiceCase{{"paf.older"}, "paf.old", std::nullopt},
+        ChoiceCase{{"PAF", "paf"}, "paf", "paf"},
+        ChoiceCase{{"PAF", "paf"}, "Paf", std::nullopt, true},
+        ChoiceCase{{"genealogy"}, "GENEALOGY", "genealogy"},
+        ChoiceCase{{"genealogy"}, "GENEALOG.Y", std::nullopt},
+        // Code page 437 letters with both cases, as bytes.
+        ChoiceCase{{"CAF\x90"}, "caf\x82", "CAF\x90"}, ChoiceCase{{}, "PAF", std::nullopt}));
+
+// The same choice where names are UTF-8 on the host.
+class ChooseUtf8EntryTest : public testing::TestWithParam<ChoiceCase> {
+ protected:
+  void SetUp() override {
+    saved_ = std::setlocale(LC_CTYPE, nullptr);
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+  }
+  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
+  std::string saved_;
+};
+
+TEST_P(ChooseUtf8EntryTest, ComparesCharactersNotBytes) {
+  EntryChoice choice = choose_entry(GetParam().names, GetParam().typed, HostCharset::from_locale());
+  EXPECT_EQ(choice.entry, GetParam().chosen);
+  EXPECT_EQ(choice.ambiguous, GetParam().ambiguous);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostNames, ChooseUtf8EntryTest,
+    testing::Values(
+        // The typed é (byte 0x82) is the host's é, never a name made of that one byte.
+        ChoiceCase{{"caf\x82", "caf\xC3\xA9"}, "caf\x82", "caf\xC3\xA9"},
+        ChoiceCase{{"caf\x82"}, "caf\x82", std::nullopt},
+        // Decomposed (e and a combining acute) equals composed; exact bytes win over it.
+        ChoiceCase{{"cafe\xCC\x81"}, "caf\x82", "cafe\xCC\x81"},
+        ChoiceCase{{"cafe\xCC\x81", "caf\xC3\xA9"}, "caf\x82", "caf\xC3\xA9"},
+        ChoiceCase{{"CAF\xC3\x89"}, "caf\x82", "CAF\xC3\x89"},
+        ChoiceCase{{"G\xC3\xA9n\xC3\xA9"
+                    "alogie",
+                    "G\xC3\x89N\xC3\x89"
+                    "ALOGIE"},
+                   "g\x82n\x82"
+                   "alogie",
+                   std::nullopt,
+                   true},
+        // A name that is not UTF-8 is compared by its bytes.
+        ChoiceCase{{"caf\xE9"}, "caf\x82", std::nullopt},
+        ChoiceCase{{"PAF\xFF", "paf"}, "PAF", "paf"}));
 
 // A host made of a few folders, for the search; it lists and tells its working directory.
 class TreeHost : public HostFileSystem {
@@ -104,13 +162,14 @@ class TreeHost : public HostFileSystem {
 };
 
 struct LocateCase {
-  const char* normalised;
+  const char* typed;
   const char* host_path;  // nullptr when the search fails
   Refusal refusal;
+  bool ambiguous = false;
 };
 
 void PrintTo(const LocateCase& c, std::ostream* out) {
-  *out << testing_files::printable(c.normalised);
+  *out << testing_files::printable(c.typed);
 }
 
 class LocateTest : public testing::TestWithParam<LocateCase> {
@@ -119,12 +178,13 @@ class LocateTest : public testing::TestWithParam<LocateCase> {
     host_.folders = {
         {"/", {"home", "srv"}},
         {"/home", {"ann", "Ann"}},
-        {"/home/Ann", {"genealogy"}},
+        {"/home/Ann", {"genealogy", "Genealogy_2"}},
         {"/home/Ann/genealogy", {"notes2.dat"}},
-        {"/home/ann", {"paf"}},
-        {"/home/ann/paf", {"notes2.dat", "NOTES2.DAT", "note+s.dat"}},
+        {"/home/ann", {"paf", "PAF"}},
+        {"/home/ann/PAF", {"NOTES2.DAT"}},
+        {"/home/ann/paf", {"notes2.dat", "NOTES2.DAT", "note+s.dat", "Notes2.Dat"}},
         {"/srv", {"paf"}},
-        {"/srv/paf", {"indiv2.dat", "locked", "broken"}},
+        {"/srv/paf", {"indiv2.dat", "locked", "broken", "Indiv2.dat~"}},
     };
     host_.refusals = {{"/srv/paf/locked", EACCES}, {"/srv/paf/broken", EIO}};
     host_.cwd = {0, "/home/ann/paf"};
@@ -133,9 +193,12 @@ class LocateTest : public testing::TestWithParam<LocateCase> {
   DriveMap drives_;
 };
 
-TEST_P(LocateTest, FindsTheHostPath) {
+TEST_P(LocateTest, FindsTheEntryTheUserNamed) {
   HostNames names(host_, drives_);
-  HostPath found = names.locate(GetParam().normalised);
+  NormalisedName normalised = names.normalise(GetParam().typed);
+  ASSERT_EQ(normalised.error, 0);
+  HostPath found = names.locate(normalised);
+  EXPECT_EQ(found.ambiguous, GetParam().ambiguous);
   if (GetParam().host_path != nullptr) {
     EXPECT_FALSE(found.refusal.has_value());
     EXPECT_EQ(found.path, GetParam().host_path);
@@ -149,23 +212,38 @@ constexpr Refusal kFound = Refusal::kOther;  // unused when a path is expected
 INSTANTIATE_TEST_SUITE_P(
     HostNames, LocateTest,
     testing::Values(
-        // The working directory is reached as itself, whatever else matches on the way.
-        LocateCase{"C:\\HOME\\ANN\\PAF\\NOTES2.DAT", "/home/ann/paf/NOTES2.DAT", kFound},
-        LocateCase{"C:\\HOME\\ANN\\PAF", "/home/ann/paf", kFound},
-        // Elsewhere each component takes the first matching entry in byte order.
-        LocateCase{"C:\\HOME\\ANN\\GENEALOG.Y\\NOTES2.DAT", "/home/Ann/genealogy/notes2.dat",
-                   kFound},
-        LocateCase{"C:\\HOME\\ANN\\PAF\\INDIV2.DAT", "/home/ann/paf/INDIV2.DAT", kFound},
-        LocateCase{"C:\\HOME\\ANN\\PAF\\GENEALOG.ICAL", "/home/ann/paf/GENEALOG.ICA", kFound},
-        LocateCase{"C:\\HOME\\BOB\\NOTES2.DAT", nullptr, Refusal::kPathMissing},
-        LocateCase{"C:\\HOME\\ANN\\PAF\\NOTES2.DAT\\X", nullptr, Refusal::kPathMissing},
-        LocateCase{"C:\\P*F\\NOTES2.DAT", nullptr, Refusal::kPathMissing},
+        // Relative names start at the working directory as the host names it.
+        LocateCase{"notes2.dat", "/home/ann/paf/notes2.dat", kFound},
+        LocateCase{"..\\PAF\\NOTES2.DAT", "/home/ann/PAF/NOTES2.DAT", kFound},
+        LocateCase{"NOTES2.DAT", "/home/ann/paf/NOTES2.DAT", kFound},
+        LocateCase{"Notes2.dat", nullptr, Refusal::kFileMissing, true},
+        LocateCase{"INDIV2.DAT", "/home/ann/paf/INDIV2.DAT", kFound},
+        // From the root each component is matched as typed: "ann" and "Ann" are both there.
+        LocateCase{"\\home\\ann\\paf\\notes2.dat", "/home/ann/paf/notes2.dat", kFound},
+        LocateCase{"C:\\HOME\\ANN\\PAF\\NOTES2.DAT", nullptr, Refusal::kPathMissing},
+        LocateCase{"/home/Ann/genealogy/notes2.dat", "/home/Ann/genealogy/notes2.dat", kFound},
+        LocateCase{"/home/Ann/GENEALOGY/NOTES2.DAT", "/home/Ann/genealogy/notes2.dat", kFound},
+        // The 8.3 form of a name never picks an entry.
+        LocateCase{"/home/Ann/Genealog.y/notes2.dat", nullptr, Refusal::kPathMissing},
+        LocateCase{"/home/bob/notes2.dat", nullptr, Refusal::kPathMissing},
+        LocateCase{"\\P*F\\NOTES2.DAT", nullptr, Refusal::kPathMissing},
         LocateCase{"C:\\", "/", kFound}, LocateCase{"D:\\", "/srv/paf", kFound},
         LocateCase{"D:\\INDIV2.DAT", "/srv/paf/indiv2.dat", kFound},
-        // A folder that cannot be read is searched by the DOS name itself.
-        LocateCase{"D:\\LOCKED\\NOTES2.DAT", "/srv/paf/locked/NOTES2.DAT", kFound},
+        // A folder that cannot be read is searched by the name as typed.
+        LocateCase{"D:\\LOCKED\\Notes2.dat", "/srv/paf/locked/Notes2.dat", kFound},
         LocateCase{"D:\\BROKEN\\NOTES2.DAT", nullptr, Refusal::kDeviceProblem},
         LocateCase{"E:\\NOTES2.DAT", nullptr, Refusal::kUnitMissing}));
+
+// Where a random open makes a missing file, and whether it may.
+TEST_F(LocateTest, AMissingFileIsMadeUnderItsDosNameOnlyInAFolderThatWasListed) {
+  HostNames names(host_, drives_);
+  HostPath missing = names.locate(names.normalise("/home/Ann/genealogy/indiv2.dat"));
+  EXPECT_EQ(missing.path, "/home/Ann/genealogy/indiv2.dat");
+  EXPECT_EQ(missing.create_path, "/home/Ann/genealogy/INDIV2.DAT");
+  EXPECT_TRUE(missing.may_create);
+  HostPath unlisted = names.locate(names.normalise("D:\\LOCKED\\INDIV2.DAT"));
+  EXPECT_FALSE(unlisted.may_create);
+}
 
 struct WorkingDirectoryCase {
   HostDirectory cwd;

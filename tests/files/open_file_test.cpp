@@ -115,14 +115,32 @@ TEST_F(FilesTest, RandomOpenOfAMissingFileCreatesItEmptyUnderItsNormalisedName) 
             error::kFileNotFound);
 }
 
-TEST_F(FilesTest, LowerCaseAndLongHostNamesAreFoundByTheirDosNames) {
+TEST_F(FilesTest, NamesAreFoundAsTypedOrIgnoringCaseNeverByTheirDosForm) {
   folder_.write("genealogy/notes2.dat", pattern_bytes(300));
   folder_.write("genealogy/indiv2.dat", pattern_bytes(92));
+  folder_.write("genealogy/NOTES2.DATOLD", pattern_bytes(7));
   files_.open_file("I", 1, "D:\\GENEALOGY\\NOTES2.DAT", -1);
-  files_.open_file("R", 2, "d:/genealog.y/indiv2.dat", 92);
+  files_.open_file("R", 2, "d:/Genealogy/indiv2.dat", 92);
   EXPECT_EQ(files_.file_length(1), 300);
   EXPECT_EQ(files_.file_length(2), 92);
-  EXPECT_EQ(folder_.listing("genealogy"), "indiv2.dat notes2.dat");
+  // "genealog.y" is the DOS form of "genealogy", but not its name: the folder is not found and
+  // nothing is made.
+  EXPECT_EQ(error_of([&] { files_.open_file("R", 3, "d:/genealog.y/indiv2.dat", 92); }),
+            error::kPathNotFound);
+  EXPECT_EQ(folder_.listing("genealogy"), "NOTES2.DATOLD indiv2.dat notes2.dat");
+}
+
+TEST_F(FilesTest, ANameTwoEntriesAnswerToIsNotFoundAndNothingIsMade) {
+  folder_.write("PAF/indiv2.dat", pattern_bytes(92));
+  folder_.write("PAF/Indiv2.Dat", pattern_bytes(184));
+  folder_.write("paf/notes2.dat", pattern_bytes(10));
+  EXPECT_EQ(error_of([&] { files_.open_file("R", 1, "D:\\PAF\\INDIV2.DAT", 92); }),
+            error::kFileNotFound);
+  EXPECT_EQ(error_of([&] { files_.open_file("I", 1, "D:\\Paf\\NOTES2.DAT", -1); }),
+            error::kPathNotFound);
+  EXPECT_EQ(folder_.listing("PAF"), "Indiv2.Dat indiv2.dat");
+  files_.open_file("R", 1, "D:\\PAF\\indiv2.dat", 92);
+  EXPECT_EQ(files_.file_length(1), 92);
 }
 
 TEST_F(FilesTest, ASymbolicLinkIsFollowed) {
@@ -177,7 +195,7 @@ TEST_F(WorkingDirectoryFilesTest, RelativeNamesStartInTheWorkingDirectory) {
   folder_.write(".hidden/NOTES2.DAT", pattern_bytes(5));
   std::filesystem::current_path(folder_.path() / "my genealogy");
   files_.open_file("I", 1, "notes2.dat", -1);
-  files_.open_file("I", 2, "C:..\\MY GENEA.LOGY\\NOTES2.DAT", -1);
+  files_.open_file("I", 2, "C:..\\My Genealogy\\NOTES2.DAT", -1);
   EXPECT_EQ(files_.file_length(2), 5);
   std::filesystem::current_path(folder_.path() / ".hidden");
   EXPECT_EQ(error_of([&] { files_.open_file("I", 3, "NOTES2.DAT", -1); }),

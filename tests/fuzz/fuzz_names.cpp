@@ -7,7 +7,7 @@
 // Properties: a normalised name is upper case, at most 129 characters, each component 8.3 (four
 // after a dot that normalising put in); normalising it again changes no directory form; a name
 // found on the host lies inside its drive's folder, one host entry per component, each the
-// component itself or an entry with the component's directory form; the open raises only the
+// component as typed or an entry equal to it ignoring case; the open raises only the
 // errors an open can raise, makes files only inside the drive's folder and leaves nothing open
 // once the files are closed.
 #include <algorithm>
@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "services/charset/host_charset.h"
+#include "services/charset/letter_case.h"
 #include "services/files/dos_names.h"
 #include "services/files/host_names.h"
 #include "services/files/record_files.h"
@@ -135,23 +137,35 @@ void check_stable(HostNames& names, const NormalisedName& first) {
   }
 }
 
-void check_located(const DriveMap& drives, const Text& normalised, const HostPath& found) {
+bool same_ignoring_case(const std::string& piece, const Text& typed) {
+  auto fold = [](char c) { return fold_case(cp437_character(static_cast<unsigned char>(c))); };
+  return piece.size() == typed.size() &&
+         std::equal(piece.begin(), piece.end(), typed.begin(),
+                    [&](char a, char b) { return fold(a) == fold(b); });
+}
+
+// Each host entry of the path is a part of the working directory as the host names it, the
+// component as typed, or an entry equal to it ignoring letter case: never one that only shares
+// its 8.3 form.
+void check_located(MemoryHostFileSystem& host, const DriveMap& drives,
+                   const NormalisedName& normalised, const HostPath& found) {
   if (found.refusal) return;
-  DosPath name = split_normalised_name(normalised);
+  DosPath name = split_normalised_name(normalised.name);
   const std::string* root = drives.root(name.drive);
-  FUZZ_CHECK(root != nullptr, printable(normalised));
+  FUZZ_CHECK(root != nullptr, printable(normalised.name));
   const std::string& path = found.path;
-  FUZZ_CHECK(inside(*root, path), printable(normalised) + " at " + printable(path));
+  FUZZ_CHECK(inside(*root, path), printable(normalised.name) + " at " + printable(path));
   std::vector<std::string> pieces = host_pieces(std::string_view(path).substr(root->size()));
-  FUZZ_CHECK(pieces.size() == name.components.size(),
-             printable(normalised) + " at " + printable(path));
+  FUZZ_CHECK(pieces.size() == normalised.components.size(),
+             printable(normalised.name) + " at " + printable(path));
+  const WorkingDirectory working = read_working_directory(host, host.name_charset());
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const std::string& piece = pieces[i];
-    const Text wanted = directory_form(name.components[i]);
-    FUZZ_CHECK(piece != "." && piece != "..", printable(path));
-    const bool matches = piece == name.components[i] || piece == wanted ||
-                         directory_form_of_host_name(piece) == wanted;
-    FUZZ_CHECK(matches, printable(normalised) + " at " + printable(path));
+    const NameComponent& component = normalised.components[i];
+    const bool matches = component.current_directory_part
+                             ? piece == working.host_components[*component.current_directory_part]
+                             : same_ignoring_case(piece, component.typed);
+    FUZZ_CHECK(matches, printable(normalised.name) + " at " + printable(path));
   }
 }
 
@@ -215,6 +229,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_normalised(normalised, typed);
   check_stable(names, normalised);
   HostNames lookup(host, drives);
-  check_located(drives, normalised.name, lookup.locate(normalised.name));
+  check_located(host, drives, normalised, lookup.locate(normalised));
   return 0;
 }

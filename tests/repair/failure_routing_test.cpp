@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"ExistenceOpenDeviceError", HostCall::kOpen, 1, EIO, true},
                       FaultCase{"ExistenceOpenNoHandleLeft", HostCall::kOpen, 1, EMFILE, true},
                       FaultCase{"ExistenceOpenKindUnknown", HostCall::kStatus, 1, EIO, true},
-                      FaultCase{"PathUnreadable", HostCall::kListDirectory, 1, EACCES, true},
+                      FaultCase{"PathUnreadable", HostCall::kListDirectory, 1, EIO, true},
                       FaultCase{"ExistenceLength", HostCall::kStatus, 2, EIO, false},
                       FaultCase{"ExistenceClose", HostCall::kClose, 1, EIO, false},
                       FaultCase{"RandomReopen", HostCall::kOpen, 2, EMFILE, false},
