@@ -108,6 +108,9 @@ class RepairPass {
 
   void finish() {
     errors_.begin_statement(statement::kPassEnd);
+    // The repaired blocks are on the medium before the user is told the repair is done, so a
+    // disk taken out at the final message keeps them.
+    files_.flush_file(kNotesFile);
     print_placed(screen::kAllDone);
     name_broken_chains();
     files_.close_files({kNotesFile, kIndividualsFile});

@@ -66,6 +66,11 @@ HostStatus FaultInjectingHostFileSystem::status(int fd) {
   return inner_.status(fd);
 }
 
+int FaultInjectingHostFileSystem::sync_data(int fd) {
+  if (auto fault = next_call(HostCall::kSyncData)) return -fault->error;
+  return inner_.sync_data(fd);
+}
+
 HostListing FaultInjectingHostFileSystem::list_directory(const std::string& path) {
   if (auto fault = next_call(HostCall::kListDirectory)) return {-fault->error, {}};
   return inner_.list_directory(path);

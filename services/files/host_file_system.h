@@ -52,6 +52,8 @@ class HostFileSystem {
   // 0, or -errno. The descriptor is released either way.
   [[nodiscard]] virtual int close(int fd) = 0;
   [[nodiscard]] virtual HostStatus status(int fd) = 0;
+  // Puts the data written through the descriptor on the medium (fdatasync). 0, or -errno.
+  [[nodiscard]] virtual int sync_data(int fd) = 0;
   [[nodiscard]] virtual HostListing list_directory(const std::string& path) = 0;
   [[nodiscard]] virtual HostDirectory working_directory() = 0;
   // The drive letters given host folders, in the form "A=/media/floppy;D=/srv/paf".
@@ -76,6 +78,7 @@ class PosixHostFileSystem : public HostFileSystem {
                                     std::int64_t offset) override;
   [[nodiscard]] int close(int fd) override;
   [[nodiscard]] HostStatus status(int fd) override;
+  [[nodiscard]] int sync_data(int fd) override;
   [[nodiscard]] HostListing list_directory(const std::string& path) override;
   [[nodiscard]] HostDirectory working_directory() override;
   [[nodiscard]] std::string drive_mappings() override { return drive_mappings_; }
@@ -104,6 +107,7 @@ class ForwardingHostFileSystem : public HostFileSystem {
   }
   [[nodiscard]] int close(int fd) override { return inner_.close(fd); }
   [[nodiscard]] HostStatus status(int fd) override { return inner_.status(fd); }
+  [[nodiscard]] int sync_data(int fd) override { return inner_.sync_data(fd); }
   [[nodiscard]] HostListing list_directory(const std::string& path) override {
     return inner_.list_directory(path);
   }
@@ -116,8 +120,17 @@ class ForwardingHostFileSystem : public HostFileSystem {
 };
 
 // The kinds of host call, for counting and for failing them.
-enum class HostCall { kOpen, kPread, kPwrite, kClose, kStatus, kListDirectory, kWorkingDirectory };
-inline constexpr std::size_t kHostCallKinds = 7;
+enum class HostCall {
+  kOpen,
+  kPread,
+  kPwrite,
+  kClose,
+  kStatus,
+  kListDirectory,
+  kWorkingDirectory,
+  kSyncData
+};
+inline constexpr std::size_t kHostCallKinds = 8;
 
 // Passes every call to another host, counts the calls of each kind, keeps track of the
 // descriptors still open, and fails chosen calls. A failed close still closes the descriptor,
@@ -148,6 +161,7 @@ class FaultInjectingHostFileSystem : public HostFileSystem {
                                     std::int64_t offset) override;
   [[nodiscard]] int close(int fd) override;
   [[nodiscard]] HostStatus status(int fd) override;
+  [[nodiscard]] int sync_data(int fd) override;
   [[nodiscard]] HostListing list_directory(const std::string& path) override;
   [[nodiscard]] HostDirectory working_directory() override;
   [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }

@@ -62,6 +62,10 @@ HostStatus PosixHostFileSystem::status(int fd) {
   return {0, kind_of(info.st_mode), static_cast<std::int64_t>(info.st_size)};
 }
 
+int PosixHostFileSystem::sync_data(int fd) {
+  return ::fdatasync(fd) == 0 ? 0 : -errno;
+}
+
 HostListing PosixHostFileSystem::list_directory(const std::string& path) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
   if (!dir) return {-errno, {}};

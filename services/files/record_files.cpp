@@ -2,6 +2,7 @@
 #include "services/files/record_files.h"
 
 #include <array>
+#include <cerrno>
 #include <limits>
 #include <new>
 #include <vector>
@@ -76,6 +77,14 @@ std::uint16_t RecordFiles::Impl::refused(const OpenFile& file, int error, FileAc
     return error::kDeviceIoError;
   }
   return number;
+}
+
+void RecordFiles::Impl::disk_full(std::int16_t number) {
+  OpenFile& file = *find(number);
+  std::uint16_t failure = refused(file, ENOSPC, FileAction::kWrite);
+  (void)host.close(file.fd);
+  release(number);
+  raise_error(failure);
 }
 
 void RecordFiles::Impl::add_entry(std::int16_t number, OpenFile file) {

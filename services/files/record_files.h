@@ -38,6 +38,9 @@ class RecordFiles {
                           const Site& where = Site::current());
   void read_record(std::int16_t number, std::int32_t record, const Site& where = Site::current());
   void write_record(std::int16_t number, std::int32_t record, const Site& where = Site::current());
+  // Puts what was written to a random file on the medium; refused as a write is. A character
+  // device has nothing to flush.
+  void flush_file(std::int16_t number, const Site& where = Site::current());
   // Stores the text left-justified into the view's slice, padded with blanks, cut at its width.
   void set_field(const Text& text, TextVar& view, const Site& where = Site::current());
 

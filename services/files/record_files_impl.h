@@ -40,6 +40,8 @@ struct RecordFiles::Impl {
   void add_entry(std::int16_t number, OpenFile file);
   // Frees the number: its views read as empty from now on. The descriptor is not touched.
   void release(std::int16_t number);
+  // The disk is full: the file is closed at once and the error raised.
+  [[noreturn]] void disk_full(std::int16_t number);
   // The error number of a transfer or close refused with the errno.
   std::uint16_t refused(const OpenFile& file, int error, FileAction action) const;
 

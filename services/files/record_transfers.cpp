@@ -22,6 +22,10 @@ void check_record_number(std::int32_t record) {
   if (record < 1) raise_error(error::kBadRecordNumber);
 }
 
+bool is_no_room(std::int64_t result) {
+  return result < 0 && refusal_on_transfer(static_cast<int>(-result)) == Refusal::kNoRoom;
+}
+
 }  // namespace
 
 void RecordFiles::read_record(std::int16_t number, std::int32_t record, const Site& where) {
@@ -43,6 +47,7 @@ void RecordFiles::read_record(std::int16_t number, std::int32_t record, const Si
   for (;;) {
     std::int64_t n = impl_->host.pread(file.fd, bytes.data() + got, bytes.size() - got,
                                        position + static_cast<std::int64_t>(got));
+    if (n == -EINTR) continue;  // a signal came before any byte moved: ask again
     if (n < 0) raise_error(impl_->refused(file, static_cast<int>(-n), FileAction::kRead));
     got += static_cast<std::size_t>(n);
     if (n == 0 || got == bytes.size() || !more_follow(position + static_cast<std::int64_t>(got))) {
@@ -59,18 +64,30 @@ void RecordFiles::write_record(std::int16_t number, std::int32_t record, const S
   OpenFile& file = impl_->random_file(number);
   std::int64_t position = position_of(record, file.record_length);
   const Text& bytes = file.buffer->bytes;
-  std::int64_t put = impl_->host.pwrite(file.fd, bytes.data(), bytes.size(), position);
-  bool no_room = put < 0 && refusal_on_transfer(static_cast<int>(-put)) == Refusal::kNoRoom;
-  if (put < 0 && !no_room) {
-    raise_error(impl_->refused(file, static_cast<int>(-put), FileAction::kWrite));
+  // One transfer, unless the host takes only part of the record (an interrupted call, a pipe
+  // or share that moves less at a time): then the rest follows until the record is whole or
+  // the host refuses it.
+  std::size_t put = 0;
+  while (put < bytes.size()) {
+    std::int64_t n = impl_->host.pwrite(file.fd, bytes.data() + put, bytes.size() - put,
+                                        position + static_cast<std::int64_t>(put));
+    if (n == -EINTR) continue;
+    if (n == 0 || is_no_room(n)) impl_->disk_full(number);
+    if (n < 0) raise_error(impl_->refused(file, static_cast<int>(-n), FileAction::kWrite));
+    put += static_cast<std::size_t>(n);
   }
-  if (no_room || put < static_cast<std::int64_t>(bytes.size())) {
-    // A short write: the file is closed at once and the disk is full.
-    std::uint16_t failure = impl_->refused(file, ENOSPC, FileAction::kWrite);
-    (void)impl_->host.close(file.fd);
-    impl_->release(number);
-    raise_error(failure);
-  }
+}
+
+void RecordFiles::flush_file(std::int16_t number, const Site& where) {
+  impl_->errors.note_operation(where);
+  OpenFile& file = impl_->random_file(number);
+  if (file.character_device) return;
+  int result = 0;
+  do {
+    result = impl_->host.sync_data(file.fd);
+  } while (result == -EINTR);
+  if (is_no_room(result)) impl_->disk_full(number);
+  if (result < 0) raise_error(impl_->refused(file, -result, FileAction::kWrite));
 }
 
 void RecordFiles::define_field_views(std::int16_t number, std::initializer_list<FieldSpec> fields,

@@ -34,6 +34,11 @@ HostStatus CallLog::status(int fd) {
   return inner_.status(fd);
 }
 
+int CallLog::sync_data(int fd) {
+  note(HostCall::kSyncData);
+  return inner_.sync_data(fd);
+}
+
 HostListing CallLog::list_directory(const std::string& path) {
   note(HostCall::kListDirectory, path);
   return inner_.list_directory(path);

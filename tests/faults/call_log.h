@@ -38,6 +38,7 @@ class CallLog : public HostFileSystem {
                                     std::int64_t offset) override;
   [[nodiscard]] int close(int fd) override;
   [[nodiscard]] HostStatus status(int fd) override;
+  [[nodiscard]] int sync_data(int fd) override;
   [[nodiscard]] HostListing list_directory(const std::string& path) override;
   [[nodiscard]] HostDirectory working_directory() override;
   [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }

@@ -36,10 +36,10 @@ bool got_round(const LoggedCall& listing, int error, const Naming& naming) {
 Expected after_hand_over(const std::vector<LoggedCall>& log, const PlannedFault& fault,
                          const Naming& naming) {
   const LoggedCall& call = log[fault.at];
-  if (fault.error == 0) {
-    // A short read is read on to the record's end; a short write leaves the disk full.
-    return call.kind == HostCall::kPread ? Expected::kAsClean : Expected::kNoResume;
-  }
+  // A short transfer goes on with the rest of the record.
+  if (fault.error == 0) return Expected::kAsClean;
+  // A flush refused is a write refused, after every block is written.
+  if (call.kind == HostCall::kSyncData) return Expected::kNoResume;
   Refusal refusal = refusal_on_open(fault.error);
   if (call.kind == HostCall::kListDirectory) {
     return got_round(call, fault.error, naming) ? Expected::kAsClean : Expected::kNoResume;

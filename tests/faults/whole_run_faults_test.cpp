@@ -151,14 +151,17 @@ std::vector<SweepCase> sweep_cases() {
       {"Status", HostCall::kStatus},
       {"ListDirectory", HostCall::kListDirectory},
       {"WorkingDirectory", HostCall::kWorkingDirectory},
+      {"SyncData", HostCall::kSyncData},
   }};
   std::vector<SweepCase> cases;
   for (const Variant& variant : kVariants) {
     for (const auto& [kind_name, kind] : kinds) {
       // The case of the names matters only to the calls that find and open the files.
-      bool finds =
-          kind != HostCall::kPread && kind != HostCall::kPwrite && kind != HostCall::kClose;
+      bool finds = kind != HostCall::kPread && kind != HostCall::kPwrite &&
+                   kind != HostCall::kClose && kind != HostCall::kSyncData;
       if (variant.setup.lower_case_names && !finds) continue;
+      // A notes file that cannot be written ends the run before anything is flushed.
+      if (variant.setup.read_only_notes && kind == HostCall::kSyncData) continue;
       cases.push_back({std::string(variant.name) + kind_name, variant, kind});
     }
   }

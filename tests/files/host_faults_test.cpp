@@ -19,6 +19,7 @@ enum class Action {
   kLength,
   kReadDevice,  // record 1 of file 1, open on the null device
   kWriteDevice,
+  kFlush,  // file 1, open on D:\NOTES2.DAT
 };
 
 using Repeat = FaultInjectingHostFileSystem::Repeat;
@@ -47,7 +48,7 @@ class HostFaultTest : public FilesTest, public testing::WithParamInterface<Fault
   void prepare(Action action) {
     if (action == Action::kReadDevice || action == Action::kWriteDevice) {
       files_.open_file("R", 1, "C:\\DEV\\NULL", 256);
-    } else if (action >= Action::kRead) {
+    } else if (action >= Action::kRead || action == Action::kFlush) {
       files_.open_file("R", 1, "D:\\NOTES2.DAT", 256);
     }
   }
@@ -71,6 +72,8 @@ class HostFaultTest : public FilesTest, public testing::WithParamInterface<Fault
       case Action::kLength:
         (void)files_.file_length(1);
         return;
+      case Action::kFlush:
+        return files_.flush_file(1);
     }
   }
 };
@@ -87,7 +90,8 @@ TEST_P(HostFaultTest, RaisesTheNumberOfItsRow) {
   host_.heal();
   EXPECT_EQ(files_.any_open(), c.stays_open);
   EXPECT_EQ(host_.open_descriptors(), c.stays_open ? 1u : 0u);
-  if (c.action == Action::kWrite && c.stays_open) {
+  // A refused write leaves the file as it was.
+  if (c.action == Action::kWrite && c.stays_open && c.expected != 0) {
     EXPECT_EQ(folder_.read("NOTES2.DAT"), pattern_bytes(600));
   }
 }
@@ -100,6 +104,7 @@ constexpr HostCall kStatus = HostCall::kStatus;
 constexpr HostCall kPread = HostCall::kPread;
 constexpr HostCall kPwrite = HostCall::kPwrite;
 constexpr HostCall kClose = HostCall::kClose;
+constexpr HostCall kSyncData = HostCall::kSyncData;
 
 INSTANTIATE_TEST_SUITE_P(
     InputOpen, HostFaultTest,
@@ -190,7 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"WriteNoSpace", Action::kWrite, kPwrite, 1, ENOSPC, kOnce, kDiskFull, false},
         FaultCase{"WriteNoQuota", Action::kWrite, kPwrite, 1, EDQUOT, kOnce, kDiskFull, false},
         FaultCase{"WriteTooLarge", Action::kWrite, kPwrite, 1, EFBIG, kOnce, kDiskFull, false},
-        FaultCase{"WriteShort", Action::kWrite, kPwrite, 1, 0, kOnce, kDiskFull, false},
+        // A short transfer goes on with the rest of the record.
+        FaultCase{"WriteShort", Action::kWrite, kPwrite, 1, 0, kOnce, 0, true},
+        FaultCase{"WriteInterrupted", Action::kWrite, kPwrite, 1, EINTR, kOnce, 0, true},
         FaultCase{"WriteReadOnlyMedium", Action::kWrite, kPwrite, 1, EROFS, kOnce,
                   kPermissionDenied, true},
         FaultCase{"WriteReadOnlyFile", Action::kWrite, kPwrite, 1, EBADF, kOnce, k75, true},
@@ -199,8 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"WriteDeviceError", Action::kWrite, kPwrite, 1, EIO, kOnce, kDeviceIoError, true},
         FaultCase{"WriteNoUnit", Action::kWrite, kPwrite, 1, ENODEV, kOnce, kDeviceUnavailable,
                   true},
-        FaultCase{"DeviceWriteShort", Action::kWriteDevice, kPwrite, 1, 0, kOnce, kDeviceIoError,
-                  false},
+        FaultCase{"DeviceWriteShort", Action::kWriteDevice, kPwrite, 1, 0, kOnce, 0, true},
         FaultCase{"DeviceWriteNoSpace", Action::kWriteDevice, kPwrite, 1, ENOSPC, kOnce,
                   kDeviceIoError, false},
         FaultCase{"DeviceWriteRefused", Action::kWriteDevice, kPwrite, 1, EBADF, kOnce,
@@ -208,8 +214,35 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"CloseDeviceError", Action::kClose, kClose, 1, EIO, kOnce, kDeviceIoError, false},
         FaultCase{"CloseBusy", Action::kClose, kClose, 1, EBUSY, kOnce, kPermissionDenied, false},
         FaultCase{"CloseOther", Action::kClose, kClose, 1, EINTR, kOnce, k75, false},
-        FaultCase{"LengthRefused", Action::kLength, kStatus, 1, EIO, kOnce, kBadRecordNumber,
-                  true}));
+        FaultCase{"LengthRefused", Action::kLength, kStatus, 1, EIO, kOnce, kBadRecordNumber, true},
+        // A flush is refused as a write is.
+        FaultCase{"FlushDeviceError", Action::kFlush, kSyncData, 1, EIO, kOnce, kDeviceIoError,
+                  true},
+        FaultCase{"FlushReadOnlyMedium", Action::kFlush, kSyncData, 1, EROFS, kOnce,
+                  kPermissionDenied, true},
+        FaultCase{"FlushNoSpace", Action::kFlush, kSyncData, 1, ENOSPC, kOnce, kDiskFull, false},
+        FaultCase{"FlushInterrupted", Action::kFlush, kSyncData, 1, EINTR, kOnce, 0, true}));
+
+// A record that goes out or comes in in pieces arrives whole, byte for byte.
+TEST_F(HostFaultTest, ATransferInPiecesMovesTheWholeRecord) {
+  files_.open_file("R", 1, "D:\\NOTES2.DAT", 256);
+  host_.shorten(HostCall::kPread, 1, 10);
+  files_.read_record(1, 2);
+  host_.shorten(HostCall::kPwrite, 1, 10);
+  host_.fail(HostCall::kPwrite, 2, EINTR);
+  files_.write_record(1, 3);
+  const Text bytes = pattern_bytes(600);
+  EXPECT_EQ(folder_.read("NOTES2.DAT"), bytes.substr(0, 512) + bytes.substr(256, 256));
+}
+
+TEST_F(HostFaultTest, AFullDiskAfterPartOfARecordClosesTheFile) {
+  files_.open_file("R", 1, "D:\\NOTES2.DAT", 256);
+  host_.shorten(HostCall::kPwrite, 1, 10);
+  host_.fail(HostCall::kPwrite, 2, ENOSPC);
+  EXPECT_EQ(error_of([&] { files_.write_record(1, 3); }), error::kDiskFull);
+  EXPECT_FALSE(files_.any_open());
+  EXPECT_EQ(host_.open_descriptors(), 0u);
+}
 
 // A random file that opens only with less access opens without error; the host itself then
 // refuses the transfer that the descriptor's access does not allow.

@@ -150,6 +150,7 @@ class TreeHost : public HostFileSystem {
   std::int64_t pwrite(int, const char*, std::size_t, std::int64_t) override { return -ENOSYS; }
   int close(int) override { return -ENOSYS; }
   HostStatus status(int) override { return {-ENOSYS, HostFileKind::kOther, 0}; }
+  int sync_data(int) override { return -ENOSYS; }
   HostListing list_directory(const std::string& path) override {
     if (auto refusal = refusals.find(path); refusal != refusals.end())
       return {-refusal->second, {}};

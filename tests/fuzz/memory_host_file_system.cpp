@@ -197,6 +197,11 @@ HostStatus MemoryHostFileSystem::status(int fd) {
   return {0, HostFileKind::kRegular, static_cast<std::int64_t>(node.bytes.size())};
 }
 
+int MemoryHostFileSystem::sync_data(int fd) {
+  count_call();
+  return find(fd) == nullptr ? -EBADF : 0;
+}
+
 HostListing MemoryHostFileSystem::list_directory(const std::string& path) {
   count_call();
   std::string key = canonical(path);

@@ -168,6 +168,7 @@ class ReadOnlyNotes : public HostFileSystem {
   }
   int close(int fd) override { return inner_.close(fd); }
   HostStatus status(int fd) override { return inner_.status(fd); }
+  int sync_data(int fd) override { return inner_.sync_data(fd); }
   HostListing list_directory(const std::string& path) override {
     return inner_.list_directory(path);
   }
