@@ -202,12 +202,15 @@ CheckResult check_data_set(HostFileSystem& host, const Text& entry) {
 }
 
 int run_check(HostFileSystem& host, const Text& entry, std::ostream& out, std::ostream& errors) {
+  const HostCharset charset = host.name_charset();
+  // The data path in a line is shown in the host's character set, as the user typed it there.
+  auto shown = [&](const Text& line) { return charset.to_host(line).value_or(line); };
   CheckResult result = check_data_set(host, entry);
   if (!result.report) {
-    errors << "vornel10: " << result.failure << '\n';
+    errors << "vornel10: " << shown(result.failure) << '\n';
     return kCheckUnreadable;
   }
-  for (const Text& line : result.report->lines()) out << line << '\n';
+  for (const Text& line : result.report->lines()) out << shown(line) << '\n';
   out.flush();
   // A report that did not reach its reader must not pass for one that says all is well.
   if (!out) {

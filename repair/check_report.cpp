@@ -73,9 +73,24 @@ Text finding_line(const Finding& finding) {
 
 void CheckReport::add_rewrite(const ChangedBlock& rewrite) {
   ++rewrites_;
+  rins_by_block_[rewrite.block].push_back(rewrite.rin);
   if (rewrite.stray_bytes == 0 && rewrite.missing_bytes == 0) return;
-  ++changes_;
+  if (changed_blocks_.insert(rewrite.block).second) ++changes_;
   findings_.emplace_back(rewrite);
+}
+
+Text CheckReport::shared_by_others(const ChangedBlock& changed) const {
+  std::vector<std::int32_t> others;
+  for (std::int32_t rin : rins_by_block_.at(changed.block)) {
+    if (rin != changed.rin) others.push_back(rin);
+  }
+  if (others.empty()) return {};
+  Text text = "; ";
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    if (i > 0) text += i + 1 == others.size() ? " and " : ", ";
+    text += "RIN " + number(others[i]);
+  }
+  return text + (others.size() == 1 ? " shares" : " share") + " this block";
 }
 
 void CheckReport::add_broken_chain(const BrokenChain& broken) {
@@ -90,7 +105,12 @@ void CheckReport::stop_at(const OutOfRange& out_of_range) {
 
 std::vector<Text> CheckReport::lines() const {
   std::vector<Text> lines;
-  for (const Finding& finding : findings_) lines.push_back(finding_line(finding));
+  for (const Finding& finding : findings_) {
+    Text line = finding_line(finding);
+    if (const auto* changed = std::get_if<ChangedBlock>(&finding))
+      line += shared_by_others(*changed);
+    lines.push_back(std::move(line));
+  }
   if (stop_) {
     lines.push_back("A repair stops at RIN " + number(stop_->rin) +
                     " with an error report (No RESUME): it repairs no later individual, and the "

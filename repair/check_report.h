@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <variant>
 #include <vector>
 
@@ -49,7 +51,8 @@ class CheckReport {
  public:
   void set_individuals(std::int32_t count) { individuals_ = count; }
   void count_with_notes() { ++with_notes_; }
-  // Every block a repair writes back, changed or not.
+  // Every block a repair writes back, changed or not. A block that several chains end in is
+  // written once for each, and counted as changed once.
   void add_rewrite(const ChangedBlock& rewrite);
   void add_broken_chain(const BrokenChain& broken);
   void stop_at(const OutOfRange& out_of_range);
@@ -63,7 +66,13 @@ class CheckReport {
   [[nodiscard]] int exit_status() const;
 
  private:
+  // "; RIN 7 shares this block" for a changed block that other chains reach too.
+  [[nodiscard]] Text shared_by_others(const ChangedBlock& changed) const;
+
   std::vector<Finding> findings_;
+  // The individuals whose chains end in each block a repair writes, in the order it writes it.
+  std::map<std::int16_t, std::vector<std::int32_t>> rins_by_block_;
+  std::set<std::int16_t> changed_blocks_;
   std::optional<OutOfRange> stop_;
   std::int32_t individuals_ = 0;
   std::int64_t with_notes_ = 0;

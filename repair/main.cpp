@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -39,12 +40,28 @@ int run(vornel::ConsoleBackend& backend) {
   return outcome.exit_status;
 }
 
+// Why a --check path cannot be typed at the prompt.
+const char* untypable_reason(vornel::HostFileSystem& host, const vornel::Command& command) {
+  if (!host.name_charset().characters_of(command.check_path)) {
+    return "the path is not valid in the character set of the locale";
+  }
+  return "the path holds a character that the PC character set (code page 437) lacks, so it "
+         "cannot be typed at the program's prompt";
+}
+
 // Everything but the interactive repair: the check, the help, the version, a usage error.
 int run_command(const vornel::Command& command) {
   switch (command.kind) {
     case vornel::CommandKind::kCheck: {
       vornel::PosixHostFileSystem host;
-      return vornel::run_check(host, command.check_path, std::cout, std::cerr);
+      // The path comes in the locale's character set; it is looked up as if typed at the prompt.
+      std::optional<vornel::Text> typed = host.name_charset().to_cp437(command.check_path);
+      if (!typed) {
+        std::cerr << "vornel10: " << command.check_path << ": " << untypable_reason(host, command)
+                  << '\n';
+        return vornel::kUsageStatus;
+      }
+      return vornel::run_check(host, *typed, std::cout, std::cerr);
     }
     case vornel::CommandKind::kHelp:
       std::cout << vornel::help_text() << std::flush;
@@ -63,6 +80,9 @@ int run_command(const vornel::Command& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Only the character set is taken from the locale: numbers always print with a point. It
+  // decides how names, typed keys and redirected text are converted to and from code page 437.
+  std::setlocale(LC_CTYPE, "");
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const vornel::Command command = vornel::parse_command_line(arguments);
   if (command.kind != vornel::CommandKind::kRepair) {
@@ -74,8 +94,6 @@ int main(int argc, char** argv) {
     }
   }
   vornel::install_interrupt_handlers();
-  // Only the character set is taken from the locale: numbers always print with a point.
-  std::setlocale(LC_CTYPE, "");
   try {
     vornel::ConsoleBackend backend;
     return run(backend);

@@ -13,6 +13,7 @@
 #include "tests/e2e/program_process.h"
 #include "tests/files/temp_folder.h"
 #include "tests/repair/case_name.h"
+#include "tests/terminal/tmux/tmux_session.h"
 #include "tools/dataset/expected_repair.h"
 #include "tools/dataset/files.h"
 #include "tools/dataset/generate.h"
@@ -192,6 +193,41 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"NameNotValidUtf8", {{"caf\xE9", 3}}, "caf\xE9", "", "", 0, true},
         NameCase{"BytesInTheCLocale", {{"caf\x82", 4}}, "caf\x82", "caf\x82/NOTES2.DAT", "", 4}),
     CaseName{});
+
+// Typed at the prompt on a UTF-8 terminal, an accented name reaches the folder of that name,
+// not one named by the code page 437 bytes of its letters.
+TEST(NamedFolderOnTheTerminal, AnAccentedNameTypedAtThePromptIsRepaired) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  testing_files::TempFolder root;
+  place(root.path(), {"G\xC3\xA9n\xC3\xA9"
+                      "alogie",
+                      3});
+  place(root.path(), {"G\x82n\x82"
+                      "alogie",
+                      4});
+  const Tree before = read_tree(root.path());
+  TmuxSession session;
+  session.run(program_path() + "; echo $? > status", {{"LC_ALL", "C.UTF-8"}}, root.path().string());
+  ASSERT_TRUE(session.wait_for_text("Press any key to continue")) << session.screen_text();
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_text("Enter Drive:")) << session.screen_text();
+  session.send_text(
+      "G\xC3\xA9n\xC3\xA9"
+      "alogie");
+  ASSERT_TRUE(
+      session.wait_for_text("G\xC3\xA9n\xC3\xA9"
+                            "alogie"))
+      << session.screen_text();
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_text("**** ALL DONE ****")) << session.screen_text();
+  ASSERT_TRUE(session.wait_for_exit().has_value());
+  EXPECT_EQ(file_text(root.path().string() + "/status"), "0\n");
+  const Tree after = read_tree(root.path());
+  for (const auto& [file, bytes] : before) {
+    const bool named = file.starts_with("G\xC3\xA9n");
+    EXPECT_EQ(after.at(file) != bytes, named && file.ends_with("NOTES2.DAT")) << file;
+  }
+}
 
 }  // namespace
 }  // namespace vornel::testing
