@@ -94,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
             [](const std::string& f) { return kBanner + kPrompt + f + "\r\n" + not_found(f); }},
         RedirectedCase{
             "InputEndsAtTheNotFoundChoice", false,
-            [](const std::string& f) { return "\n" + f + "\n"; }, 0,
+            [](const std::string& f) { return "\n" + f + "\n"; }, 1,
             [](const std::string& f) { return kBanner + kPrompt + f + "\r\n" + not_found(f); }},
-        RedirectedCase{"InputEndsAtTheBanner", false, [](const std::string&) { return ""; }, 0,
+        RedirectedCase{"InputEndsAtTheBanner", false, [](const std::string&) { return ""; }, 1,
                        [](const std::string&) { return kBanner; }}),
     CaseName{});
 
