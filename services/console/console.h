@@ -26,9 +26,10 @@ class Console {
   void print_text_with_line_end(const Text& text, const Site& where = Site::current());
   void print_number_with_line_end(float number, const Site& where = Site::current());
   // Never waits: the empty text when no key waits. At the end of redirected input the run
-  // ends normally (throws InputEnded).
+  // ends without a repair (throws InputEnded).
   Text poll_key(const Site& where = Site::current());
   // Waits for a key, blocking, and returns its non-empty text (the program's two key waits).
+  // At the end of redirected input the run ends without a repair (throws InputEnded).
   Text wait_key(const Site& where = Site::current());
   // Reads one edited line after the prompt into the target. A break key throws BreakTyped
   // after printing "*Break*"; the end of redirected input raises error 62.

@@ -30,7 +30,7 @@ class ScreenSink {
 };
 
 // What a key read gives: a key text (0, 1 or 2 bytes; empty for a key that is dropped),
-// or the end of redirected input.
+// or the end of redirected input. Redirected input gives one key a line.
 struct KeyRead {
   bool end_of_input = false;
   Text key;
@@ -48,8 +48,8 @@ class KeySource {
   virtual KeyRead wait() = 0;
   // Drops every key typed ahead.
   virtual void discard_typeahead() = 0;
-  // Redirected input only: the bytes up to the next line end (LF, CR or CR LF, not included);
-  // nothing at the end of input.
+  // Redirected input only: the next line (up to LF, CR or CR LF, not included) as read line's
+  // entry in code page 437; nothing at the end of input.
   virtual std::optional<Text> read_line_bytes() = 0;
 };
 

@@ -11,8 +11,12 @@
 namespace vornel {
 
 RunEnding::RunEnding(Console& console, RecordFiles& files, ErrorState& errors,
-                     std::chrono::milliseconds closing_pause)
-    : console_(console), files_(files), errors_(errors), closing_pause_(closing_pause) {}
+                     std::chrono::milliseconds closing_pause, std::ostream& notices)
+    : console_(console),
+      files_(files),
+      errors_(errors),
+      closing_pause_(closing_pause),
+      notices_(notices) {}
 
 RunOutcome RunEnding::run(const std::function<void()>& program) {
   try {
@@ -20,7 +24,7 @@ RunOutcome RunEnding::run(const std::function<void()>& program) {
   } catch (const RunEnded&) {
     return end_normally();
   } catch (const InputEnded&) {
-    return end_normally();
+    return end_at_end_of_input();
   } catch (const RunError& raised) {
     return end_after_report(raised.number);
   } catch (const BreakTyped&) {
@@ -52,6 +56,16 @@ RunOutcome RunEnding::end_after_break() {
   errors_.begin_end_of_run();
   (void)close_every_file();
   return outcome(exit_status::kBreak, closing_prompt());
+}
+
+// Like the normal end, but a script learns from the notice and the status that no repair ran.
+RunOutcome RunEnding::end_at_end_of_input() {
+  errors_.begin_end_of_run();
+  errors_.set_error_number(0);
+  if (std::uint16_t failed = close_every_file(); failed != 0) return end_after_report(failed);
+  console_.flush();
+  notices_ << kInputEndedNotice << '\n' << std::flush;
+  return outcome(exit_status::kInputEnded, 0);
 }
 
 RunOutcome RunEnding::end_by_signal(int signal) {

@@ -1,13 +1,16 @@
 // The top level of a run: runs the program and performs the one ending it comes to. Every
 // ending closes all open files first. A normal end prints nothing; an error that no trap takes
 // ends with the fatal-error report; a break ends after "*Break*"; both of these show the closing
-// prompt when standard input and output are both the terminal. A signal from outside ends the
-// run with its files closed, and the caller then dies of that signal.
+// prompt when standard input and output are both the terminal. Redirected input that ends at a
+// key wait ends the run before any repair, with a notice on standard error. A signal from
+// outside ends the run with its files closed, and the caller then dies of that signal.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <iostream>
+#include <string_view>
 
 #include "services/console/console.h"
 #include "services/files/record_files.h"
@@ -21,6 +24,8 @@ namespace exit_status {
 inline constexpr int kNormal = 0;
 inline constexpr int kFatalError = 1;
 inline constexpr int kBreak = 1;
+// A script whose input ran out at a key wait: nothing was repaired, which is not a success.
+inline constexpr int kInputEnded = 1;
 }  // namespace exit_status
 
 struct RunOutcome {
@@ -32,10 +37,17 @@ inline constexpr std::chrono::milliseconds kClosingPause{250};
 
 inline constexpr std::string_view kClosingPrompt = "Hit any key to return to system";
 
+// The one line on standard error when redirected input ends at a key wait (the banner's or the
+// not-found choice's): the repair pass, which has no key wait, never started.
+inline constexpr std::string_view kInputEndedNotice =
+    "vornel10: input ended while waiting for a key; nothing was repaired";
+
 class RunEnding {
  public:
+  // notices: where the end of input is told (standard error).
   RunEnding(Console& console, RecordFiles& files, ErrorState& errors,
-            std::chrono::milliseconds closing_pause = kClosingPause);
+            std::chrono::milliseconds closing_pause = kClosingPause,
+            std::ostream& notices = std::cerr);
 
   // Runs the program to its end (a return counts as the normal end) and ends the run.
   [[nodiscard]] RunOutcome run(const std::function<void()>& program);
@@ -44,6 +56,7 @@ class RunEnding {
   [[nodiscard]] RunOutcome end_normally();
   [[nodiscard]] RunOutcome end_after_report(std::uint16_t number);
   [[nodiscard]] RunOutcome end_after_break();
+  [[nodiscard]] RunOutcome end_at_end_of_input();
   [[nodiscard]] RunOutcome end_by_signal(int signal);
 
   void write_report(std::uint16_t number);
@@ -57,6 +70,7 @@ class RunEnding {
   RecordFiles& files_;
   ErrorState& errors_;
   std::chrono::milliseconds closing_pause_;
+  std::ostream& notices_;
 };
 
 }  // namespace vornel

@@ -49,7 +49,7 @@ std::string_view error_message(std::uint16_t number);
 // A break key (Ctrl-C) typed into read line. "*Break*" has been printed; the run ends.
 struct BreakTyped {};
 
-// Poll key found no more redirected input: the run ends normally.
+// A key wait found no more redirected input: the run ends before any repair, and says so.
 struct InputEnded {};
 
 // The program's normal end (end run): every file is closed and the run ends with exit code 0.

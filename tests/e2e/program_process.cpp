@@ -25,7 +25,15 @@ std::string scratch_path(const char* what) {
 }
 
 [[noreturn]] void exec_child(int input_fd, const std::string& out, const std::string& err,
-                             const std::vector<std::string>& argv) {
+                             const std::vector<std::string>& argv, const ProcessOptions& options) {
+  for (const auto& [name, value] : options.environment) {
+    if (value.empty()) {
+      unsetenv(name.c_str());
+    } else {
+      setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
+  if (!options.working_folder.empty() && chdir(options.working_folder.c_str()) != 0) _exit(127);
   int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (out_fd < 0 || err_fd < 0) _exit(127);
@@ -62,7 +70,7 @@ ProcessEnd run_program(const std::string& input, const ProcessOptions& options) 
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
     close(pipe_fds[1]);
-    exec_child(pipe_fds[0], out, err, argv);
+    exec_child(pipe_fds[0], out, err, argv, options);
   }
   close(pipe_fds[0]);
   // The input is small: it fits in the pipe and is written at once.

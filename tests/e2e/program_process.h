@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vornel::testing {
@@ -25,6 +26,10 @@ struct ProcessOptions {
   // Called with the child's pid and the output file's path while it runs; the input pipe is
   // kept open until it returns (empty: the input ends once written).
   std::function<void(int pid, const std::string& output_path)> while_running;
+  // Set: the program runs in this folder instead of the test's own.
+  std::string working_folder;
+  // Variables set for the program ({"LANG", "C.UTF-8"}); an empty value removes the variable.
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // Runs the program with the input bytes on its standard input.

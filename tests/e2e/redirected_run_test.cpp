@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/e2e/program_process.h"
+#include "tests/e2e/transcript.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
 #include "tools/dataset/expected_repair.h"
@@ -18,31 +19,6 @@
 
 namespace vornel::testing {
 namespace {
-
-const std::string kBanner =
-    "VORNEL10.EXE\r\n"
-    "Version 1.2, 1 Sep 1994\r\n"
-    "vornel10, by the vornel10 developers\r\n"
-    "\r\n"
-    "\r\n"
-    "          Removes extraneous characters from last record in each\r\n"
-    "          Individuals notepad.  Restores record to original format.\r\n"
-    "\r\n"
-    "          Press any key to continue.....\r\n";
-const std::string kPrompt = "Enter Drive:\\path of your PAF Data Files: ";
-
-std::string not_found(const std::string& entry) {
-  return "\r\nNOTES2.DAT not found in " + entry + "\\\r\n\r\nPress <R>enter or <Q>uit \r\n";
-}
-
-std::string progress(const std::vector<int>& rins) {
-  std::string text = "**** STANDBY ****\r\nChecking Notes for RIN#  \r\n";
-  for (int rin : rins) text += " " + std::to_string(rin) + " \r\n";
-  return text + "**** ALL DONE ****\r\n";
-}
-
-// The report line up to its address, whose digits are checked apart.
-const std::string kNoResume = "\r\nNo RESUME in line 400 of module VORNEL12 at address ";
 
 dataset::Generated sample(int bad_pointers = 0) {
   dataset::GenerateOptions options;
@@ -94,22 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
             [](const std::string& f) { return kBanner + kPrompt + f + "\r\n" + not_found(f); }},
         RedirectedCase{
             "InputEndsAtTheNotFoundChoice", false,
-            [](const std::string& f) { return "\n" + f + "\n"; }, 0,
+            [](const std::string& f) { return "\n" + f + "\n"; }, 1,
             [](const std::string& f) { return kBanner + kPrompt + f + "\r\n" + not_found(f); }},
-        RedirectedCase{"InputEndsAtTheBanner", false, [](const std::string&) { return ""; }, 0,
+        RedirectedCase{"InputEndsAtTheBanner", false, [](const std::string&) { return ""; }, 1,
                        [](const std::string&) { return kBanner; }}),
     CaseName{});
-
-// The transcript ends with the report: the line up to the address, the address, a line break.
-void expect_no_resume_at_the_end(const std::string& output) {
-  std::size_t at = output.rfind(kNoResume);
-  ASSERT_NE(at, std::string::npos) << output;
-  std::string place = output.substr(at + kNoResume.size());
-  ASSERT_EQ(place.size(), 11u) << output;
-  EXPECT_EQ(place.substr(9), "\r\n");
-  EXPECT_EQ(place[4], ':');
-  EXPECT_EQ(place.substr(0, 9).find_first_not_of("0123456789ABCDEF:"), std::string::npos);
-}
 
 TEST(RedirectedFatal, InputEndingAtThePathPromptEndsWithNoResume) {
   ProcessEnd end = run_program("\n");

@@ -43,8 +43,8 @@ TEST_P(DeviceGone, FromAnyCallOnEndsAsTheRulesSay) {
     EXPECT_EQ(run.after.individuals, data.set.individuals);
     EXPECT_EQ(run.folder_names, clean.folder_names);
     if (in_input_open(clean.log, at)) {
-      // The second try fails the same way; the input then ends at the choice.
-      EXPECT_EQ(run.outcome.exit_status, 0);
+      // The second try fails the same way; the input then ends at the choice, unrepaired.
+      EXPECT_EQ(run.outcome.exit_status, 1);
       EXPECT_TRUE(run.transcript.ends_with(kEntered + kNotFound + kEntered + kNotFound))
           << run.transcript;
       EXPECT_EQ(run.after.notes, data.set.notes);

@@ -34,9 +34,9 @@ void write_bytes(const std::filesystem::path& path, std::size_t count) {
 
 TEST(Banner, RowsAndCursorAtTheKeyWait) {
   ProgramRun program;
-  program.keys.end_input();  // the run ends at the banner's key wait
+  program.keys.end_input();  // the run ends at the banner's key wait, with nothing repaired
 
-  EXPECT_EQ(program.run().exit_status, 0);
+  EXPECT_EQ(program.run().exit_status, 1);
 
   const std::vector<std::pair<int, std::string>> rows = {
       {4, ""},

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,13 +51,14 @@ struct Ending {
   ErrorState errors;
   Console console{sink, keys, errors};
   RecordFiles files{host, errors};
+  std::ostringstream notices;  // standard error
 
   Ending(bool input_terminal, bool output_terminal)
       : keys(input_terminal, host), sink(output_terminal) {}
 
   // Runs the body with a file open, as the program would have one.
   RunOutcome run(const std::function<void(Ending&)>& body) {
-    return RunEnding(console, files, errors, std::chrono::milliseconds{0}).run([&] {
+    return RunEnding(console, files, errors, std::chrono::milliseconds{0}, notices).run([&] {
       files.open_file("R", 3, folder.typed() + "/SOME.DAT", 16);
       body(*this);
     });
@@ -73,6 +75,7 @@ struct EndingCase {
   int signal;
   std::string printed;  // what the ending itself writes, before any closing prompt
   bool prompts;         // when both streams are the terminal
+  bool input_ended;     // the notice of the end of input goes to standard error
 };
 
 const std::string kReportOfBadCursor =
@@ -80,15 +83,15 @@ const std::string kReportOfBadCursor =
     code_place_text(code_place_of(kBadCursor)) + "\r\n";
 
 const EndingCase kEndings[] = {
-    {"Returned", [](Ending&) {}, 0, 0, "", false},
-    {"EndRun", [](Ending&) { end_run(); }, 0, 0, "", false},
-    {"InputEnded", [](Ending&) { throw InputEnded{}; }, 0, 0, "", false},
+    {"Returned", [](Ending&) {}, 0, 0, "", false, false},
+    {"EndRun", [](Ending&) { end_run(); }, 0, 0, "", false, false},
+    {"InputEnded", [](Ending&) { throw InputEnded{}; }, 1, 0, "", false, true},
     {"ErrorBeforeTheTrapIsArmed",
      [](Ending& e) {
        e.errors.begin_statement(10);
        e.console.position_cursor(0, 1, kBadCursor);
      },
-     1, 0, kReportOfBadCursor, true},
+     1, 0, kReportOfBadCursor, true, false},
     {"ErrorWhileTheHandlerRuns",
      [](Ending& e) {
        e.errors.arm_trap();
@@ -100,9 +103,9 @@ const EndingCase kEndings[] = {
      1, 0,
      "\r\nIllegal function call in line 400 of module VORNEL12 at address " +
          code_place_text(code_place_of(kBadCursor)) + "\r\n",
-     true},
-    {"Break", [](Ending&) { throw BreakTyped{}; }, 1, 0, "", true},
-    {"Signal", [](Ending&) { throw Interrupted{SIGTERM}; }, 1, SIGTERM, "", false},
+     true, false},
+    {"Break", [](Ending&) { throw BreakTyped{}; }, 1, 0, "", true, false},
+    {"Signal", [](Ending&) { throw Interrupted{SIGTERM}; }, 1, SIGTERM, "", false, false},
 };
 
 class RunEndings : public ::testing::TestWithParam<EndingCase> {};
@@ -122,6 +125,7 @@ TEST_P(RunEndings, ReportCloseThenPromptOnTheTerminal) {
   std::vector<std::string> steps;
   if (c.prompts) steps = {"discard", "wait"};
   EXPECT_EQ(ending.keys.log, steps);
+  EXPECT_EQ(ending.notices.str(), c.input_ended ? std::string(kInputEndedNotice) + "\n" : "");
 }
 
 TEST_P(RunEndings, NoPromptUnlessBothStreamsAreTheTerminal) {
@@ -133,6 +137,7 @@ TEST_P(RunEndings, NoPromptUnlessBothStreamsAreTheTerminal) {
     EXPECT_EQ(ending.sink.stream(), c.printed);
     EXPECT_TRUE(ending.keys.log.empty());
     EXPECT_EQ(ending.host.open_descriptors(), 0u);
+    EXPECT_EQ(ending.notices.str(), c.input_ended ? std::string(kInputEndedNotice) + "\n" : "");
   }
 }
 

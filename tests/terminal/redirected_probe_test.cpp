@@ -1,4 +1,4 @@
-// The console on redirected standard input and output, both at once: keys one byte each,
+// The console on redirected standard input and output, both at once: keys one line each,
 // lines up to their line end, CR LF line ends out, the run ending at the end of the input.
 #include <gtest/gtest.h>
 
@@ -40,8 +40,8 @@ TEST_P(RedirectedProbeTest, WritesWhatTheConsoleShows) {
 INSTANTIATE_TEST_SUITE_P(
     Streams, RedirectedProbeTest,
     ::testing::Values(
-        RedirectedCase{"KeysUntilTheInputEnds", "keys", "ab", "ready\r\n1: 61\r\n2: 62\r\n"},
-        RedirectedCase{"KeysUntilQ", "keys", "q\rz", "ready\r\n1: 71\r\n"},
+        RedirectedCase{"KeysUntilTheInputEnds", "keys", "ab\nc", "ready\r\n1: 61\r\n2: 63\r\n"},
+        RedirectedCase{"KeysUntilQ", "keys", "\nq\rz", "ready\r\n1: 0d\r\n2: 71\r\n"},
         RedirectedCase{"LineUpToCrLf", "line", "x y\r\nz\r\n",
                        "ready\r\n> x y\r\nline: 78 20 79\r\n"},
         RedirectedCase{"LineWithoutALineEnd", "line", "ab", "ready\r\n> ab\r\nline: 61 62\r\n"},

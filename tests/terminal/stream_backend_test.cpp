@@ -1,7 +1,9 @@
 // The stream backends on pipes: prints and CR LF line ends written out in blocks, a reader
-// that goes away, and keys and lines read from redirected input up to its end.
+// that goes away, keys and lines read a line at a time from redirected input up to its end,
+// and both in the C locale's plain bytes and in UTF-8.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
 #include <optional>
 #include <string>
@@ -19,9 +21,25 @@ namespace {
 
 using testing::Pipe;
 
+const HostCharset kBytes = HostCharset::code_page_bytes();
+
+// Runs a test in the C.UTF-8 locale and puts the locale back afterwards.
+class Utf8Streams : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = std::setlocale(LC_CTYPE, nullptr);
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+    charset_.emplace(HostCharset::from_locale());
+  }
+  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
+
+  std::string saved_;
+  std::optional<HostCharset> charset_;
+};
+
 TEST(StreamSinkTest, WritesPrintsAndCrLfLineEndsWhenFlushed) {
   Pipe pipe;
-  StreamSink sink(pipe.write_end);
+  StreamSink sink(pipe.write_end, kBytes);
   ScreenModel screen;
   sink.text_printed("ab");
   sink.line_ended();
@@ -36,7 +54,7 @@ TEST(StreamSinkTest, WritesPrintsAndCrLfLineEndsWhenFlushed) {
 
 TEST(StreamSinkTest, WritesOutALargeBufferWithoutAFlush) {
   Pipe pipe;
-  StreamSink sink(pipe.write_end);
+  StreamSink sink(pipe.write_end, kBytes);
   for (int i = 0; i < 1000; ++i) sink.text_printed("12345");
   EXPECT_GE(pipe.read_available().size(), 4096u);
 }
@@ -44,7 +62,7 @@ TEST(StreamSinkTest, WritesOutALargeBufferWithoutAFlush) {
 TEST(StreamSinkTest, WritesWhatIsLeftWhenFinished) {
   Pipe pipe;
   {
-    StreamSink sink(pipe.write_end);
+    StreamSink sink(pipe.write_end, kBytes);
     sink.text_printed("end");
     sink.finish();
     EXPECT_EQ(pipe.read_available(), "end");
@@ -56,7 +74,7 @@ TEST(StreamSinkTest, WritesWhatIsLeftWhenFinished) {
 TEST(StreamSinkTest, AReaderThatWentAwayDoesNotEndTheRun) {
   std::signal(SIGPIPE, SIG_IGN);
   Pipe pipe;
-  StreamSink sink(pipe.write_end);
+  StreamSink sink(pipe.write_end, kBytes);
   pipe.close_read();
   ScreenModel screen;
   sink.text_printed(std::string(10000, 'x'));
@@ -66,7 +84,7 @@ TEST(StreamSinkTest, AReaderThatWentAwayDoesNotEndTheRun) {
 }
 
 // Steps on redirected input: 'K' waits for a key, 'L' reads a line, 'P' polls. Each gives its
-// key or line; nothing stands for the end of the input.
+// key or line; nothing stands for the end of the input. Every step takes one whole line.
 struct InputCase {
   const char* name;
   std::string input;
@@ -89,7 +107,7 @@ TEST_P(StreamKeysTest, ReadsKeysAndLines) {
   Pipe pipe;
   pipe.write_text(c.input);
   pipe.close_write();
-  StreamKeys keys(pipe.read_end);
+  StreamKeys keys(pipe.read_end, kBytes);
   std::vector<std::optional<Text>> results;
   for (char step : c.steps) {
     if (step == 'L') {
@@ -107,27 +125,31 @@ const auto kEnd = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
     Input, StreamKeysTest,
-    ::testing::Values(InputCase{"LinesEndedByLf", "ab\ncd\n", "LLL", {"ab", "cd", kEnd}},
-                      InputCase{"LinesEndedByCr", "ab\rcd\r", "LLL", {"ab", "cd", kEnd}},
-                      InputCase{"LinesEndedByCrLf", "ab\r\ncd\r\n", "LLL", {"ab", "cd", kEnd}},
-                      InputCase{"EmptyLines", "\n\r\n\r", "LLLL", {"", "", "", kEnd}},
-                      InputCase{"LfThenCrAreTwoLineEnds", "a\n\rb", "LLLL", {"a", "", "b", kEnd}},
-                      InputCase{"FinalLineWithoutALineEnd", "ab\ncd", "LLL", {"ab", "cd", kEnd}},
-                      InputCase{"BytesKeptAsTheyAre",
-                                std::string("a\0,\" b\xff\n", 8),
-                                "L",
-                                {std::string("a\0,\" b\xff", 7)}},
-                      InputCase{"NoInput", "", "LKP", {kEnd, kEnd, kEnd}},
-                      InputCase{"OneByteAKey", "x\r", "KKK", {"x", "\r", kEnd}},
-                      InputCase{"PollTakesAByte", "yz", "PPP", {"y", "z", kEnd}},
-                      InputCase{"KeyThenLineThenKey", "kab\r\nz", "KLKK", {"k", "ab", "z", kEnd}}),
+    ::testing::Values(
+        InputCase{"LinesEndedByLf", "ab\ncd\n", "LLL", {"ab", "cd", kEnd}},
+        InputCase{"LinesEndedByCr", "ab\rcd\r", "LLL", {"ab", "cd", kEnd}},
+        InputCase{"LinesEndedByCrLf", "ab\r\ncd\r\n", "LLL", {"ab", "cd", kEnd}},
+        InputCase{"EmptyLines", "\n\r\n\r", "LLLL", {"", "", "", kEnd}},
+        InputCase{"LfThenCrAreTwoLineEnds", "a\n\rb", "LLLL", {"a", "", "b", kEnd}},
+        InputCase{"FinalLineWithoutALineEnd", "ab\ncd", "LLL", {"ab", "cd", kEnd}},
+        InputCase{"BytesKeptAsTheyAre",
+                  std::string("a\0,\" b\xff\n", 8),
+                  "L",
+                  {std::string("a\0,\" b\xff", 7)}},
+        InputCase{"NoInput", "", "LKP", {kEnd, kEnd, kEnd}},
+        InputCase{"ALineAKeyAndAnEmptyLineEnter", "x\r\n\nyz", "KKKK", {"x", "\r", "y", kEnd}},
+        InputCase{"AKeyDropsTheRestOfItsLine", "xrq\nab\n", "KL", {"x", "ab"}},
+        InputCase{"PollTakesALine", "yz\nw", "PPP", {"y", "w", kEnd}},
+        InputCase{"KeyThenLineThenKey", "k\r\nab\r\nz", "KLKK", {"k", "ab", "z", kEnd}}),
     case_name);
 
 TEST(StreamKeysWaitTest, PollFindsNothingUntilInputComes) {
   Pipe pipe;
-  StreamKeys keys(pipe.read_end);
+  StreamKeys keys(pipe.read_end, kBytes);
   EXPECT_FALSE(keys.poll().has_value());
   pipe.write_text("q");
+  EXPECT_FALSE(keys.poll().has_value()) << "the line is not complete yet";
+  pipe.write_text("\n");
   std::optional<KeyRead> read = keys.poll();
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->key, "q");
@@ -139,7 +161,7 @@ TEST(StreamKeysWaitTest, ATerminatingSignalEndsTheWait) {
       {
         install_interrupt_handlers();
         Pipe pipe;
-        StreamKeys keys(pipe.read_end);
+        StreamKeys keys(pipe.read_end, kBytes);
         std::thread sender([] {
           std::this_thread::sleep_for(std::chrono::milliseconds(50));
           kill(getpid(), SIGTERM);
@@ -154,6 +176,72 @@ TEST(StreamKeysWaitTest, ATerminatingSignalEndsTheWait) {
         std::_Exit(code);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+TEST(InputLinesTest, ALineEndSplitAcrossReadsIsOneLineEnd) {
+  InputLines lines;
+  lines.add("a\r");
+  EXPECT_EQ(lines.take(), "a");
+  EXPECT_FALSE(lines.has_line());
+  lines.add("\nb");
+  EXPECT_FALSE(lines.has_line()) << "b has no line end yet";
+  lines.add("\n\r");
+  EXPECT_EQ(lines.take(), "b");
+  EXPECT_EQ(lines.take(), "");
+  lines.end();
+  EXPECT_FALSE(lines.has_line());
+  EXPECT_EQ(lines.take(), std::nullopt);
+}
+
+TEST(EntryOfLineTest, TheCLocalePassesBytesAsCodePage437) {
+  EXPECT_EQ(entry_of_line("caf\xC3\xA9\x82", kBytes), "caf\xC3\xA9\x82");
+}
+
+TEST_F(Utf8Streams, ALineIsDecodedIntoCodePage437) {
+  struct Case {
+    const char* name;
+    std::string line;
+    Text entry;
+  };
+  const Case cases[] = {
+      {"composed letter", "caf\xC3\xA9", "caf\x82"},
+      {"decomposed letter", "cafe\xCC\x81", "caf\x82"},
+      {"box drawing", "\xE2\x94\x82x", "\xB3x"},
+      {"character that code page 437 lacks", "a\xE2\x82\xAC b", "a b"},
+      {"picture glyph of a control code", "a\xE2\x98\xBA", "a"},
+      {"invalid byte", "a\xFF b", "a b"},
+      {"character cut short by an ASCII byte", "\xC3/srv", "/srv"},
+      {"character cut short by the line end", "ab\xC3", "ab"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(entry_of_line(c.line, *charset_), c.entry) << c.name;
+}
+
+TEST_F(Utf8Streams, KeysAndLinesAreTakenInCodePage437) {
+  Pipe pipe;
+  pipe.write_text("\xC3\xA9t\xC3\xA9\n\xC3\x89\xE2\x82\xAC\n");
+  pipe.close_write();
+  StreamKeys keys(pipe.read_end, *charset_);
+  EXPECT_EQ(keys.wait().key, "\x82");
+  EXPECT_EQ(keys.read_line_bytes(), "\x90");
+  EXPECT_TRUE(keys.wait().end_of_input);
+}
+
+TEST_F(Utf8Streams, PrintedGlyphsAreWrittenInUtf8AndLineEndsStayCrLf) {
+  Pipe pipe;
+  StreamSink sink(pipe.write_end, *charset_);
+  sink.text_printed(std::string("caf\x82 \xB3\x01\x7F\x0D\x0A|\0|", 13));
+  sink.line_ended();
+  sink.finish();
+  EXPECT_EQ(pipe.read_available(),
+            "caf\xC3\xA9 \xE2\x94\x82\xE2\x98\xBA\xE2\x8C\x82\xE2\x99\xAA\xE2\x97\x99| |\r\n");
+}
+
+TEST(StreamSinkTest, TheCLocaleWritesTheBytesUnchanged) {
+  Pipe pipe;
+  StreamSink sink(pipe.write_end, kBytes);
+  sink.text_printed(std::string("caf\x82\x01\0", 7));
+  sink.finish();
+  EXPECT_EQ(pipe.read_available(), std::string("caf\x82\x01\0", 7));
 }
 
 }  // namespace

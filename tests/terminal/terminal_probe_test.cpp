@@ -188,7 +188,7 @@ TEST_F(ProbeOnTerminalTest, ASmallTerminalShowsANoticeAndAResizeRedraws) {
 }
 
 TEST_F(ProbeOnTerminalTest, RedirectedInputWithTheScreenOnTheTerminal) {
-  dir_.write("input", "ab");
+  dir_.write("input", "a\nb");  // a key a line
   start("keys < input");
   EXPECT_EQ(finish(), 0);
   std::string after = session_->screen_text();

@@ -26,6 +26,7 @@ struct ConsoleBackend::Parts {
 ConsoleBackend::ConsoleBackend() : parts_(std::make_unique<Parts>()) {
   install_interrupt_handlers();
   const bool input_terminal = isatty(0) == 1;
+  const HostCharset charset = HostCharset::from_locale();  // of redirected streams
   if (isatty(1) == 1) {
     // Before curses starts, so that it leaves window size changes to this program.
     int resize_fd = install_resize_signal();
@@ -41,14 +42,14 @@ ConsoleBackend::ConsoleBackend() : parts_(std::make_unique<Parts>()) {
           0, KeyDecoder(screen->key_sequences()), resize_fd, [screen] { screen->check_resize(); });
     }
   } else {
-    parts_->stream = std::make_unique<StreamSink>(1);
+    parts_->stream = std::make_unique<StreamSink>(1, charset);
     if (input_terminal) {
       SequenceTable sequences = input_terminal_sequences();
       parts_->raw_input = std::make_unique<RawInputMode>(0);
       parts_->keys = std::make_unique<TerminalKeys>(0, KeyDecoder(std::move(sequences)));
     }
   }
-  if (!input_terminal) parts_->keys = std::make_unique<StreamKeys>(0);
+  if (!input_terminal) parts_->keys = std::make_unique<StreamKeys>(0, charset);
 }
 
 ConsoleBackend::~ConsoleBackend() {
