@@ -1,6 +1,6 @@
 // A detached tmux session on a private server socket, for tests that drive a program on a real
 // terminal: run a command in its one 80x25 window, type keys, read the screen and the cursor,
-// wait for texts and for the command's end, resize the window. The server dies with the object.
+// wait for texts, bells and the command's end, resize the window. The server dies with the object.
 #pragma once
 
 #include <chrono>
@@ -63,6 +63,12 @@ class TmuxSession {
 
   void resize(int columns, int rows);
 
+  // How many times the window's bell has rung so far (bells very close together may count
+  // once: wait for each before causing the next).
+  [[nodiscard]] int bells();
+  // Waits until the bell has rung more than `count` times in all; false after the timeout.
+  [[nodiscard]] bool wait_for_bells(int count, std::chrono::milliseconds timeout = kPatience);
+
   // Runs a tmux command against this server and gives its standard output; an empty text when
   // the command fails.
   std::string tmux(const std::vector<std::string>& arguments);
@@ -72,6 +78,7 @@ class TmuxSession {
   std::string target_;
   std::string scratch_;      // a private directory for the exit status files
   std::string status_file_;  // where the running command's exit status will be written
+  std::string bell_file_;    // a line for each bell
   int runs_ = 0;
 };
 
