@@ -87,6 +87,24 @@ class ProgramOnTerminal : public ::testing::Test {
 
 enum class Ending { kAllDone, kQuitAtNotFound, kBreak, kFatalReport };
 
+std::string ending_name(Ending ending) {
+  switch (ending) {
+    case Ending::kAllDone:
+      return "AllDone";
+    case Ending::kQuitAtNotFound:
+      return "QuitAtNotFound";
+    case Ending::kBreak:
+      return "Break";
+    case Ending::kFatalReport:
+      return "FatalReport";
+  }
+  return "";
+}
+
+void PrintTo(Ending ending, std::ostream* out) {
+  *out << ending_name(ending);
+}
+
 const char* const kTerms[] = {"linux", "vt100",         "vt220",
                               "xterm", "tmux-256color", "rxvt-unicode-256color"};
 
@@ -155,20 +173,6 @@ TEST_P(LastScreenTest, EveryRowStaysAndTheShellGoesOnRightAfterTheLastOne) {
                                    std::get<1>(GetParam()) == Ending::kFatalReport
                                ? 1
                                : 0);
-}
-
-std::string ending_name(Ending ending) {
-  switch (ending) {
-    case Ending::kAllDone:
-      return "AllDone";
-    case Ending::kQuitAtNotFound:
-      return "QuitAtNotFound";
-    case Ending::kBreak:
-      return "Break";
-    case Ending::kFatalReport:
-      return "FatalReport";
-  }
-  return "";
 }
 
 INSTANTIATE_TEST_SUITE_P(
