@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,16 @@ void TmuxSession::send_keys(const std::vector<std::string>& names) {
 
 void TmuxSession::send_text(const std::string& text) {
   tmux({"send-keys", "-t", target_, "-l", text});
+}
+
+void TmuxSession::send_bytes(const std::string& bytes) {
+  std::vector<std::string> arguments{"send-keys", "-t", target_, "-H"};
+  for (unsigned char byte : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", byte);
+    arguments.push_back(hex);
+  }
+  tmux(arguments);
 }
 
 std::vector<std::string> TmuxSession::screen() {

@@ -47,6 +47,9 @@ class TmuxSession {
   void send_keys(const std::vector<std::string>& names);
   // Types a text literally, character by character.
   void send_text(const std::string& text);
+  // Sends bytes to the command as they are, whatever the character set (a Latin-1 terminal's
+  // keys, for one).
+  void send_bytes(const std::string& bytes);
 
   // The visible rows of the window, trailing blanks trimmed, as UTF-8.
   [[nodiscard]] std::vector<std::string> screen();
