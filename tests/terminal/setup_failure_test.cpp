@@ -17,6 +17,9 @@ class SetUpFailureTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SetUpFailureTest, GivesTheTerminalBackBeforeTheMessage) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's runtime must be loaded before any preloaded library";
+#endif
   TempFolder folder;
   TmuxSession session;
   session.run("echo shell-before; stty -g > before; TERM=" + std::string(GetParam()) +
