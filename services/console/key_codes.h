@@ -31,6 +31,10 @@ inline constexpr std::uint8_t kCtrlPrtSc = 114, kCtrlLeft = 115, kCtrlRight = 11
                               kCtrlPgDn = 118, kCtrlHome = 119, kCtrlPgUp = 132;
 inline constexpr std::uint8_t kAlt1 = 120;  // Alt-1 to Alt-9, Alt-0: 120 to 129
 inline constexpr std::uint8_t kAltMinus = 130, kAltEquals = 131;
+// A typed character that code page 437 has no byte for (a euro sign, a Chinese character). No
+// PC key gives this scan code: it counts as a key press where any key will do, and read line
+// beeps for it as for any key without a role.
+inline constexpr std::uint8_t kCharacterWithoutByte = 255;
 
 // Alt with a letter: the scan code of the letter's key (Alt-A is 30, Alt-Q is 16, ...);
 // 0 for a byte that is not a letter.

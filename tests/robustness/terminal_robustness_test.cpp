@@ -5,6 +5,7 @@
 // was or as the repair makes it, and all of it repaired when the run completes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -124,6 +125,15 @@ class TerminalRobustness : public ::testing::Test {
     session_->send_keys({"Enter"});
   }
 
+  // Types keys one at a time where the program cannot show them, each dropped with a beep.
+  void type_unseen(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+      const int bells = session_->bells();
+      session_->send_keys({key});
+      ASSERT_TRUE(session_->wait_for_bells(bells)) << "no beep for " << key;
+    }
+  }
+
   std::string row(int n) {
     std::vector<std::string> rows = session_->screen();
     return n <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(n - 1)] : "";
@@ -160,15 +170,16 @@ TEST_F(TerminalRobustness, ResizeDuringReadLineKeepsTheEntry) {
   ASSERT_TRUE(session_->wait_for_text(kPrompt + half)) << session_->screen_text();
   session_->resize(60, 20);
   ASSERT_TRUE(session_->wait_for_text(kSizeNotice)) << session_->screen_text();
-  // Keys typed while the notice stands go into the entry all the same.
-  session_->send_text(path.substr(half.size()));
+  // Keys typed while the notice hides the entry are dropped, each with a beep.
+  type_unseen({"x", "Enter"});
   session_->resize(80, 25);
-  ASSERT_TRUE(session_->wait_for_text(kPrompt + path)) << session_->screen_text();
-  EXPECT_EQ(row(1), kPrompt + path);
+  ASSERT_TRUE(session_->wait_for_text(kPrompt + half)) << session_->screen_text();
+  EXPECT_EQ(row(1), kPrompt + half);
   PaneCursor cursor = session_->cursor();
-  EXPECT_EQ(cursor.x, static_cast<int>(kPrompt.size() + path.size()));
+  EXPECT_EQ(cursor.x, static_cast<int>(kPrompt.size() + half.size()));
   EXPECT_EQ(cursor.y, 0);
 
+  session_->send_text(path.substr(half.size()));
   session_->send_keys({"Enter"});
   ASSERT_TRUE(session_->wait_for_text("**** ALL DONE ****")) << session_->screen_text();
   EXPECT_EQ(exit_status(), 0);
@@ -191,22 +202,49 @@ TEST_F(TerminalRobustness, ResizeDuringThePassRedrawsAndTheRepairCompletes) {
   expect_repaired();
 }
 
-TEST_F(TerminalRobustness, WindowSmallerThan80x25AsksForMoreAndThenGoesOn) {
-  start(small_set(), 60, 20);
+// A window too small from the start, by much or by one row and column; keys typed before it is
+// made larger neither end the banner nor reach the entry.
+struct SmallWindow {
+  int columns;
+  int rows;
+};
+
+void PrintTo(const SmallWindow& c, std::ostream* out) {
+  *out << c.columns << "x" << c.rows;
+}
+
+class SmallWindowTest : public TerminalRobustness,
+                        public ::testing::WithParamInterface<SmallWindow> {};
+
+TEST_P(SmallWindowTest, AsksForMoreDropsTheKeysTypedBlindAndThenGoesOn) {
+  const SmallWindow size = GetParam();
+  start(small_set(), size.columns, size.rows);
   ASSERT_TRUE(session_->wait_for_text(kSizeNotice)) << session_->screen_text();
-  EXPECT_NE(session_->screen_text().find("It is 60 columns by 20 rows now."), std::string::npos)
-      << session_->screen_text();
+  const std::string now = "It is " + std::to_string(size.columns) + " columns by " +
+                          std::to_string(size.rows) + " rows now.";
+  std::string notice = session_->screen_text();  // its lines wrapped at the window's width
+  std::replace(notice.begin(), notice.end(), '\n', ' ');
+  EXPECT_NE(notice.find(now), std::string::npos) << notice;
   EXPECT_EQ(session_->screen_text().find("VORNEL10.EXE"), std::string::npos);
+  type_unseen({"Space", "c", ":", "Enter"});
   session_->resize(80, 25);
   ASSERT_TRUE(session_->wait_for_text("Press any key to continue")) << session_->screen_text();
   EXPECT_EQ(row(5), std::string(29, ' ') + "VORNEL10.EXE");
   session_->send_keys({"Space"});
   ASSERT_TRUE(session_->wait_for_text("Enter Drive:")) << session_->screen_text();
+  EXPECT_EQ(row(1), "Enter Drive:\\path of your PAF Data Files:");
   type_path();
   ASSERT_TRUE(session_->wait_for_text("**** ALL DONE ****")) << session_->screen_text();
   EXPECT_EQ(exit_status(), 0);
   expect_repaired();
 }
+
+INSTANTIATE_TEST_SUITE_P(Robustness, SmallWindowTest,
+                         ::testing::Values(SmallWindow{60, 20}, SmallWindow{79, 24}),
+                         [](const auto& case_info) {
+                           return std::to_string(case_info.param.columns) + "x" +
+                                  std::to_string(case_info.param.rows);
+                         });
 
 // The terminal goes away with a hangup signal (the usual case), or only its side is closed
 // while the program runs in a session of its own, so that no signal comes.

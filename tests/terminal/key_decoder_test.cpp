@@ -1,5 +1,6 @@
 // The key decoder: terminal byte sequences, with and without a pause of the escape delay after
-// them, and the key texts they give. Dropped keys give nothing; nothing may stay pending.
+// them, and the key texts they give, with characters in UTF-8, in Latin-1 and in the C locale's
+// plain bytes. Dropped keys give nothing; nothing may stay pending.
 #include "services/console/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "services/console/key_codes.h"
+#include "tests/terminal/test_locales.h"
 
 namespace vornel {
 namespace {
@@ -42,10 +44,19 @@ std::string case_name(const ::testing::TestParamInfo<DecodeCase>& tested) {
   return tested.param.name;
 }
 
-class BuiltInDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
+const Text kWithoutByte = key::extended(key::kCharacterWithoutByte);
+
+// Decodes in a UTF-8 locale, the usual one.
+class BuiltInDecodeTest : public ::testing::TestWithParam<DecodeCase> {
+ protected:
+  void SetUp() override {
+    if (!utf8_.taken()) GTEST_SKIP() << "no C.UTF-8 locale";
+  }
+  testing::ScopedLocale utf8_{"C.UTF-8"};
+};
 
 TEST_P(BuiltInDecodeTest, GivesTheKeyTexts) {
-  KeyDecoder decoder(built_in_sequence_table());
+  KeyDecoder decoder(built_in_sequence_table(), HostCharset::from_locale());
   EXPECT_EQ(decode(decoder, GetParam()), GetParam().keys);
   EXPECT_FALSE(decoder.pending());
 }
@@ -122,8 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Printable", "a Z~", false, {"a", " ", "Z", "~"}},
         DecodeCase{"Utf8EAcute", "\xc3\xa9", false, {"\x82"}},
         DecodeCase{"Utf8BoxDrawing", "\xe2\x94\x80", false, {"\xc4"}},
-        DecodeCase{"Utf8WithoutAGlyphDropped", "\xe2\x82\xac", false, {}},
-        DecodeCase{"Utf8FourBytesDropped", "\xf0\x9f\x98\x80", false, {}},
+        DecodeCase{"Utf8EuroHasNoByte", "\xe2\x82\xac", false, {kWithoutByte}},
+        DecodeCase{"Utf8ChineseHasNoByte", "\xe4\xb8\xad", false, {kWithoutByte}},
+        DecodeCase{"Utf8EmojiHasNoByte", "\xf0\x9f\x98\x80", false, {kWithoutByte}},
+        DecodeCase{
+            "Utf8PictureGlyphOfAControlCodeHasNoByte", "\xe2\x99\xaa", false, {kWithoutByte}},
+        DecodeCase{"Utf8ControlCodeOfTheUpperHalfDropped", "\xc2\x9b", false, {}},
         DecodeCase{"InvalidLeadBytesDropped", "\xff\x80\xc0\xaf", false, {}},
         DecodeCase{"OverlongDropped", "\xe0\x80\xaf", false, {}},
         DecodeCase{"SurrogateDropped", "\xed\xa0\x80", false, {}},
@@ -134,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"a"}},
         DecodeCase{"TruncatedUtf8AtTheDelay", "\xc3", true, {}},
         DecodeCase{"AltWithUtf8Dropped", "\x1b\xc3\xa9", false, {}},
+        DecodeCase{"AltWithACharacterWithoutByteDropped", "\x1b\xe2\x82\xac", false, {}},
+        DecodeCase{"EscBreaksACharacter", "\xe2\x82\x1b[A", false, {ext(72)}},
+        DecodeCase{"LeadByteBreaksACharacter", "\xe2\xc3\xa9", false, {"\x82"}},
         DecodeCase{"UnknownCsiReadWhole",
                    "\x1b[99x"
                    "a",
@@ -173,6 +191,50 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"SingleByteCapabilityIgnored", "\x08", false, {"\x08"}},
                       DecodeCase{"BuiltInsRemain", "\x1b[1;5D", false, {ext(115)}}),
     case_name);
+
+// A Latin-1 terminal sends each character as one byte.
+class Latin1DecodeTest : public ::testing::TestWithParam<DecodeCase> {
+ protected:
+  static void SetUpTestSuite() { latin1_ = new testing::Latin1Locale; }
+  static void TearDownTestSuite() { delete latin1_; }
+  static testing::Latin1Locale* latin1_;
+};
+testing::Latin1Locale* Latin1DecodeTest::latin1_ = nullptr;
+
+TEST_P(Latin1DecodeTest, GivesTheKeyTexts) {
+  if (!latin1_->built()) GTEST_SKIP() << "localedef cannot build " << latin1_->kName;
+  testing::ScopedLocale locale(testing::Latin1Locale::kName, latin1_->path());
+  ASSERT_TRUE(locale.taken());
+  KeyDecoder decoder(built_in_sequence_table(), HostCharset::from_locale());
+  EXPECT_EQ(decode(decoder, GetParam()), GetParam().keys);
+  EXPECT_FALSE(decoder.pending());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Latin1DecodeTest,
+    ::testing::Values(
+        DecodeCase{"EAcute", "\xe9", false, {"\x82"}},
+        DecodeCase{"Letters", "\xc7\xfc\xe2\xf1", false, {"\x80", "\x81", "\x83", "\xa4"}},
+        DecodeCase{"SignsAndSpaces", "\xa3\xbd\xa0", false, {"\x9c", "\xab", "\xff"}},
+        DecodeCase{"CurrencySignHasNoByte", "\xa4", false, {kWithoutByte}},
+        DecodeCase{"ControlCodesOfTheUpperHalfDropped", "\x80\x9b", false, {}},
+        DecodeCase{"AltWithALetterDropped", "\x1b\xe9", false, {}},
+        DecodeCase{"Utf8ComesAsTwoCharacters", "\xc3\xa9", false, {kWithoutByte, kWithoutByte}},
+        DecodeCase{"SequencesAsEverywhere", "\x1b[A\x1bOP", false, {ext(72), ext(59)}}),
+    case_name);
+
+// In the C locale the host names no set: bytes pass as code page 437.
+TEST(KeyDecoderTest, TheCLocalePassesEveryByteAsItsCodePageByte) {
+  testing::ScopedLocale c_locale("C");
+  ASSERT_TRUE(c_locale.taken());
+  KeyDecoder decoder(built_in_sequence_table(), HostCharset::from_locale());
+  for (int byte = 0x80; byte <= 0xff; ++byte) {
+    EXPECT_EQ(decoder.feed(static_cast<std::uint8_t>(byte)), Text(1, static_cast<char>(byte)))
+        << byte;
+  }
+  EXPECT_EQ(decoder.feed(0xc3), Text("\xc3"));
+  EXPECT_FALSE(decoder.pending());
+}
 
 TEST(KeyDecoderTest, EscWaitsForTheDelayAndResetForgetsIt) {
   KeyDecoder decoder(built_in_sequence_table());

@@ -11,6 +11,7 @@
 
 #include "services/charset/cp437.h"
 #include "tests/terminal/scratch_dir.h"
+#include "tests/terminal/test_locales.h"
 #include "tests/terminal/tmux/tmux_session.h"
 
 namespace vornel {
@@ -44,11 +45,12 @@ class ProbeOnTerminalTest : public ::testing::Test {
 
   // Runs the probe with its arguments (and redirections), noting the terminal's modes before
   // and after it and its process id.
-  void start(const std::string& arguments) {
+  void start(const std::string& arguments,
+             const testing::Environment& environment = {{"LC_ALL", "C.UTF-8"}}) {
     std::string probe =
         "sh -c 'echo $$ > probe.pid; exec " + std::string(VORNEL_PROBE) + " " + arguments + "'";
     session_->run("stty -g > stty.before; " + probe + "; s=$?; stty -g > stty.after; exit $s",
-                  {{"LC_ALL", "C.UTF-8"}}, dir_.path());
+                  environment, dir_.path());
   }
 
   // Waits for the probe's end; its exit status.
@@ -155,6 +157,68 @@ TEST_F(ProbeOnTerminalTest, ReadLineShowsTheCursorAndTheLastScreenStaysAfterTheE
   EXPECT_NE(after.find("ready\n> a,b\nline: 61 2c 62 20"), std::string::npos) << after;
   expect_modes_put_back();
 }
+
+// A character typed between "a" and "b", in the bytes of the pane's locale: read line takes its
+// code page 437 byte, or beeps when code page 437 lacks it.
+struct TypedCharacter {
+  const char* name;
+  const char* locale;  // "latin1": the French locale in ISO-8859-1
+  std::string bytes;
+  const char* line;
+  bool beeps;
+};
+
+void PrintTo(const TypedCharacter& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TypedCharacterTest : public ProbeOnTerminalTest,
+                           public ::testing::WithParamInterface<TypedCharacter> {
+ protected:
+  static void SetUpTestSuite() { latin1_ = new testing::Latin1Locale; }
+  static void TearDownTestSuite() { delete latin1_; }
+  static testing::Latin1Locale* latin1_;
+};
+testing::Latin1Locale* TypedCharacterTest::latin1_ = nullptr;
+
+TEST_P(TypedCharacterTest, ReachesTheEntryAsItsCodePageByteOrBeeps) {
+  const TypedCharacter& typed = GetParam();
+  testing::Environment environment{{"LC_ALL", typed.locale}};
+  if (std::string(typed.locale) == "latin1") {
+    if (!latin1_->built()) GTEST_SKIP() << "localedef cannot build " << latin1_->kName;
+    environment = {{"LC_ALL", testing::Latin1Locale::kName}, {"LOCPATH", latin1_->path()}};
+  }
+  start("line", environment);
+  ASSERT_TRUE(session_->wait_for_text("ready\n>")) << session_->screen_text();
+  session_->send_text("a");
+  ASSERT_TRUE(session_->wait_for_text("> a")) << session_->screen_text();
+  session_->send_bytes(typed.bytes);
+  if (typed.beeps) {
+    EXPECT_TRUE(session_->wait_for_bells(0)) << "no beep";
+  }
+  session_->send_text("b");
+  session_->send_keys({"Enter"});
+  EXPECT_EQ(finish(), 0);
+  EXPECT_NE(session_->screen_text().find(std::string(typed.line) + "\n"), std::string::npos)
+      << session_->screen_text();
+  if (!typed.beeps) {
+    EXPECT_EQ(session_->bells(), 0);
+  }
+  expect_modes_put_back();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, TypedCharacterTest,
+    ::testing::Values(
+        TypedCharacter{"EAcuteInLatin1", "latin1", "\xe9", "line: 61 82 62", false},
+        TypedCharacter{"PoundInLatin1", "latin1", "\xa3", "line: 61 9c 62", false},
+        TypedCharacter{"CurrencySignInLatin1Beeps", "latin1", "\xa4", "line: 61 62", true},
+        TypedCharacter{"EAcuteInUtf8", "C.UTF-8", "\xc3\xa9", "line: 61 82 62", false},
+        TypedCharacter{"EuroInUtf8Beeps", "C.UTF-8", "\xe2\x82\xac", "line: 61 62", true},
+        TypedCharacter{"EmojiInUtf8Beeps", "C.UTF-8", "\xf0\x9f\x98\x80", "line: 61 62", true},
+        TypedCharacter{"BytesInTheCLocaleAreCodePageBytes", "C", "\xc3\xa9", "line: 61 c3 a9 62",
+                       false}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 class ProbeSignalTest : public ProbeOnTerminalTest, public ::testing::WithParamInterface<int> {};
 

@@ -1,5 +1,5 @@
 // The tmux helper itself: a command runs in the window, gets typed keys, shows its output,
-// reports its exit status, and the window takes a new size.
+// reports its exit status, rings the bell, and the window takes a new size.
 #include "tests/terminal/tmux/tmux_session.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +51,17 @@ TEST_F(TmuxSessionTest, CursorPositionIsRead) {
   EXPECT_EQ(cursor.x, 2);
   EXPECT_EQ(cursor.y, 1);
   EXPECT_TRUE(cursor.visible);
+}
+
+TEST_F(TmuxSessionTest, BellsAreCounted) {
+  TmuxSession session;
+  session.run("read x; printf '\\a'; read x; printf '\\a'; sleep 5");
+  EXPECT_EQ(session.bells(), 0);
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_bells(0));
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_bells(1));
+  EXPECT_EQ(session.bells(), 2);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include <utility>
 
+#include "services/charset/host_charset.h"
 #include "services/console/terminal/input_terminfo.h"
 #include "services/console/terminal/raw_input_mode.h"
 #include "services/console/terminal/resize_signal.h"
+#include "services/console/terminal/size_notice_keys.h"
 #include "services/console/terminal/stream_keys.h"
 #include "services/console/terminal/stream_sink.h"
 #include "services/console/terminal/terminal_keys.h"
@@ -19,6 +21,7 @@ struct ConsoleBackend::Parts {
   std::unique_ptr<TerminalScreen> screen;
   std::unique_ptr<StreamSink> stream;
   std::unique_ptr<RawInputMode> raw_input;
+  std::unique_ptr<KeySource> terminal_keys;  // the terminal's keys behind the size notice
   std::unique_ptr<KeySource> keys;
   bool finished = false;
 };
@@ -38,15 +41,20 @@ ConsoleBackend::ConsoleBackend() : parts_(std::make_unique<Parts>()) {
     }
     if (input_terminal) {
       TerminalScreen* screen = parts_->screen.get();
-      parts_->keys = std::make_unique<TerminalKeys>(
-          0, KeyDecoder(screen->key_sequences()), resize_fd, [screen] { screen->check_resize(); });
+      parts_->terminal_keys = std::make_unique<TerminalKeys>(
+          0, KeyDecoder(screen->key_sequences(), HostCharset::from_locale()), resize_fd,
+          [screen] { screen->check_resize(); });
+      parts_->keys = std::make_unique<SizeNoticeKeys>(
+          *parts_->terminal_keys, [screen] { return screen->size_notice_shown(); },
+          [screen] { screen->beep(); });
     }
   } else {
     parts_->stream = std::make_unique<StreamSink>(1, charset);
     if (input_terminal) {
       SequenceTable sequences = input_terminal_sequences();
       parts_->raw_input = std::make_unique<RawInputMode>(0);
-      parts_->keys = std::make_unique<TerminalKeys>(0, KeyDecoder(std::move(sequences)));
+      parts_->keys = std::make_unique<TerminalKeys>(
+          0, KeyDecoder(std::move(sequences), HostCharset::from_locale()));
     }
   }
   if (!input_terminal) parts_->keys = std::make_unique<StreamKeys>(0, charset);

@@ -1,5 +1,6 @@
 // The key decoder: escape sequences by the table and by their structure, Alt as ESC and a
-// key, UTF-8 characters to their code page 437 bytes, single bytes by the PC's rules.
+// key, characters of the host's set to their code page 437 bytes, single bytes by the PC's
+// rules.
 #include "services/console/terminal/key_decoder.h"
 
 #include <utility>
@@ -42,47 +43,25 @@ Text alt_key(std::uint8_t byte) {
   return letter != 0 ? key::extended(letter) : Text{};
 }
 
-// The length of the UTF-8 character that a lead byte starts, or 0 for a byte that starts none.
-std::size_t utf8_length(std::uint8_t lead) {
-  if (lead >= 0xc2 && lead <= 0xdf) return 2;
-  if (lead >= 0xe0 && lead <= 0xef) return 3;
-  if (lead >= 0xf0 && lead <= 0xf4) return 4;
-  return 0;
-}
-
-// The character of a whole UTF-8 sequence; nothing for an overlong form, a surrogate or a
-// value past U+10FFFF.
-std::optional<char32_t> decode_utf8(const std::string& bytes) {
-  static constexpr char32_t kLeadMask[] = {0, 0, 0x1f, 0x0f, 0x07};
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  auto character =
-      static_cast<char32_t>(static_cast<std::uint8_t>(bytes[0])) & kLeadMask[bytes.size()];
-  for (std::size_t i = 1; i < bytes.size(); ++i) {
-    character = (character << 6) | (static_cast<std::uint8_t>(bytes[i]) & 0x3fu);
-  }
-  if (character < kSmallest[bytes.size()] || character > 0x10ffff) return std::nullopt;
-  if (character >= 0xd800 && character <= 0xdfff) return std::nullopt;
-  return character;
-}
-
 bool starts_with(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(SequenceTable sequences) : sequences_(std::move(sequences)) {}
+KeyDecoder::KeyDecoder(SequenceTable sequences, const HostCharset& charset)
+    : sequences_(std::move(sequences)), characters_(charset) {}
 
 std::optional<Text> KeyDecoder::feed(std::uint8_t byte) {
+  if (characters_.pending()) return feed_character(byte);
   if (pending_.empty()) return start(byte);
-  if (static_cast<std::uint8_t>(pending_[0]) == kEscape) return feed_escape(byte);
-  return feed_utf8(byte);
+  return feed_escape(byte);
 }
 
 std::optional<Text> KeyDecoder::pause() {
-  if (pending_.empty()) return std::nullopt;
-  Text key;
-  if (static_cast<std::uint8_t>(pending_[0]) == kEscape) {
+  if (!pending()) return std::nullopt;
+  Text key;  // an unfinished character is dropped
+  if (!pending_.empty()) {
     auto whole = sequences_.find(pending_);
     if (whole != sequences_.end()) {
       key = whole->second;
@@ -99,8 +78,8 @@ std::optional<Text> KeyDecoder::pause() {
 
 void KeyDecoder::reset() {
   pending_.clear();
-  utf8_length_ = 0;
-  utf8_after_escape_ = false;
+  characters_.reset();
+  character_after_escape_ = false;
 }
 
 std::optional<Text> KeyDecoder::start(std::uint8_t byte) {
@@ -109,10 +88,7 @@ std::optional<Text> KeyDecoder::start(std::uint8_t byte) {
     return std::nullopt;
   }
   if (byte < 0x80) return single_byte_key(byte);
-  utf8_length_ = utf8_length(byte);
-  if (utf8_length_ == 0) return Text{};
-  pending_.assign(1, static_cast<char>(byte));
-  return std::nullopt;
+  return feed_character(byte);
 }
 
 std::optional<Text> KeyDecoder::feed_escape(std::uint8_t byte) {
@@ -142,9 +118,8 @@ std::optional<Text> KeyDecoder::escape_and(std::uint8_t byte) {
     return Text(1, static_cast<char>(key::kEsc));
   }
   if (byte >= 0x80) {
-    std::optional<Text> key = start(byte);
-    utf8_after_escape_ = pending();
-    return key;
+    character_after_escape_ = true;
+    return feed_character(byte);
   }
   return alt_key(byte);
 }
@@ -164,16 +139,35 @@ std::optional<Text> KeyDecoder::continue_sequence(std::uint8_t byte) {
   return std::nullopt;
 }
 
-std::optional<Text> KeyDecoder::feed_utf8(std::uint8_t byte) {
-  if ((byte & 0xc0) != 0x80) return restart_with(byte);
-  pending_.push_back(static_cast<char>(byte));
-  if (pending_.size() < utf8_length_) return std::nullopt;
-  std::optional<char32_t> character = decode_utf8(pending_);
-  const bool dropped = utf8_after_escape_ || !character;
+// A byte of a character in the host's set: the first one or one that goes on it.
+std::optional<Text> KeyDecoder::feed_character(std::uint8_t byte) {
+  const bool continued = characters_.pending();
+  char32_t character = 0;
+  switch (characters_.feed(byte, character)) {
+    case HostCharacterReader::Step::kIncomplete:
+      return std::nullopt;
+    case HostCharacterReader::Step::kInvalid:
+      // A byte that cannot go on the character begun may still begin a key of its own.
+      if (continued) return restart_with(byte);
+      reset();
+      return Text{};
+    case HostCharacterReader::Step::kCharacter:
+      break;
+  }
+  const bool dropped = character_after_escape_;
   reset();
   if (dropped) return Text{};
-  std::optional<std::uint8_t> shown = unicode_to_cp437(*character);
-  return shown ? Text(1, static_cast<char>(*shown)) : Text{};
+  return character_key(character);
+}
+
+// A whole typed character: its code page 437 byte, or the key of a character without one.
+std::optional<Text> KeyDecoder::character_key(char32_t character) const {
+  if (character < 0x80) return single_byte_key(static_cast<std::uint8_t>(character));
+  // The C1 control codes are no typed characters.
+  if (character <= 0x9f) return Text{};
+  std::optional<std::uint8_t> shown = unicode_to_cp437(character);
+  if (!shown) return key::extended(key::kCharacterWithoutByte);
+  return Text(1, static_cast<char>(*shown));
 }
 
 // Drops the pending bytes and takes the byte as the start of a new key.

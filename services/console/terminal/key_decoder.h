@@ -1,12 +1,15 @@
 // The key decoder: turns the bytes a terminal sends, one at a time, into the console's key
-// texts (one byte; NUL and a PC scan code; or empty for a key that is dropped). Pure: no
-// terminal and no clock; the reader tells it when no further byte came within the escape delay.
+// texts (one byte; NUL and a PC scan code; or empty for a key that is dropped). Typed characters
+// are read in the host's character set (the locale's) and become their code page 437 bytes.
+// Pure: no terminal and no clock; the reader tells it when no further byte came within the
+// escape delay.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "services/charset/host_charset.h"
 #include "services/console/terminal/key_table.h"
 #include "services/text.h"
 
@@ -14,7 +17,9 @@ namespace vornel {
 
 class KeyDecoder {
  public:
-  explicit KeyDecoder(SequenceTable sequences);
+  // Characters are read in the given character set; by default the current locale's.
+  explicit KeyDecoder(SequenceTable sequences,
+                      const HostCharset& charset = HostCharset::from_locale());
 
   // One byte from the terminal. A key text when the byte completes a key (empty: a key that is
   // dropped); nothing while the key is still incomplete.
@@ -22,14 +27,15 @@ class KeyDecoder {
   // No further byte came within the escape delay: ends what is pending (a lone ESC is Esc).
   [[nodiscard]] std::optional<Text> pause();
   // True while bytes wait for more; the reader then waits at most the escape delay.
-  [[nodiscard]] bool pending() const { return !pending_.empty(); }
+  [[nodiscard]] bool pending() const { return !pending_.empty() || characters_.pending(); }
   // Forgets what is pending.
   void reset();
 
  private:
   std::optional<Text> start(std::uint8_t byte);
   std::optional<Text> feed_escape(std::uint8_t byte);
-  std::optional<Text> feed_utf8(std::uint8_t byte);
+  std::optional<Text> feed_character(std::uint8_t byte);
+  std::optional<Text> character_key(char32_t character) const;
   std::optional<Text> escape_and(std::uint8_t byte);
   std::optional<Text> continue_sequence(std::uint8_t byte);
   std::optional<Text> restart_with(std::uint8_t byte);
@@ -39,9 +45,9 @@ class KeyDecoder {
   [[nodiscard]] Match match_pending() const;
 
   SequenceTable sequences_;
-  std::string pending_;  // an unfinished escape sequence or UTF-8 character
-  std::size_t utf8_length_ = 0;
-  bool utf8_after_escape_ = false;  // Alt with a non-ASCII character: read whole, dropped
+  std::string pending_;  // an unfinished escape sequence
+  HostCharacterReader characters_;
+  bool character_after_escape_ = false;  // Alt with a non-ASCII character: read whole, dropped
 };
 
 }  // namespace vornel

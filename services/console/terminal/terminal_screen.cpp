@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <sys/ioctl.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "services/console/terminal/curses_glyphs.h"
+#include "services/console/terminal/cursor_control.h"
 #include "services/console/terminal/input_wait.h"
 #include "services/console/terminal/resize_signal.h"
 #include "services/console/terminal/screen_text.h"
@@ -78,10 +80,17 @@ TerminalScreen::TerminalScreen() : curses_(std::make_unique<Curses>()) {
                            "example TERM=xterm-256color.");
   }
   set_term(curses_->screen);
+  // From here curses holds the terminal: a failure gives it back as it was before going on.
+  try {
+    set_up();
+  } catch (...) {
+    release();
+    throw;
+  }
+}
+
+void TerminalScreen::set_up() {
   if (!capability("cup")) {
-    endwin();
-    delscreen(curses_->screen);
-    curses_->screen = nullptr;
     throw TerminalUnusable("The terminal type " + terminal_name() +
                            " cannot place the cursor; a full-screen terminal is needed.");
   }
@@ -107,6 +116,14 @@ TerminalScreen::TerminalScreen() : curses_(std::make_unique<Curses>()) {
   bkgdset(static_cast<chtype>(COLOR_PAIR(pair)) | ' ');
   forget_drawn_cells();
   draw();
+}
+
+// Puts the terminal's modes back and lets go of it.
+void TerminalScreen::release() {
+  finished_ = true;
+  endwin();
+  delscreen(curses_->screen);
+  curses_->screen = nullptr;
 }
 
 TerminalScreen::~TerminalScreen() {
@@ -157,14 +174,41 @@ void TerminalScreen::finish(const ScreenModel& last_screen) {
       send_style(0);
     }
   }
+  // The notice gives way to the last screen, which is then printed as text.
+  if (notice_shown_ && !curses_->alternate_screen) {
+    erase();
+    refresh();
+  }
   curs_set(1);
   endwin();
-  // Leaving the session's own screen wiped the last one: it is printed again as text.
-  if (curses_->alternate_screen) {
-    send(screen_as_text(screen_, unicode_ ? TextEncoding::kUtf8 : TextEncoding::kAscii));
-  }
+  leave_last_screen();
   delscreen(curses_->screen);
   curses_->screen = nullptr;
+}
+
+// After the session: every row of the last screen down to its last one that is not blank
+// stays readable, and the cursor stands at the start of the line after it, where the shell's
+// prompt goes.
+void TerminalScreen::leave_last_screen() {
+  const std::string text =
+      screen_as_text(screen_, unicode_ ? TextEncoding::kUtf8 : TextEncoding::kAscii);
+  if (curses_->alternate_screen) {
+    // Leaving the session's own screen brought back what was there before: the last screen
+    // follows it as text.
+    send(text);
+    return;
+  }
+  if (notice_shown_) {
+    send(cursor_move(0, 0) + text);
+    return;
+  }
+  // The last screen stays as drawn; ending the session left the cursor on the bottom line.
+  const auto rows = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  if (rows < LINES) {
+    send(cursor_move(rows, 0));
+  } else {
+    send(cursor_move(LINES - 1, 0) + "\n");
+  }
 }
 
 SequenceTable TerminalScreen::key_sequences() const {

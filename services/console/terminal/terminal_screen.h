@@ -1,7 +1,8 @@
 // The console's output on a terminal, through ncursesw: the screen model drawn at the
 // top-left, cell by cell as it changes, at most about 60 times a second and always on flush;
 // the cursor hidden, or an underline or block; a notice while the terminal is smaller than
-// 80x25; and at the end the terminal given back as it was, with the last screen left as text.
+// 80x25; and at the end the terminal given back as it was, with every row of the last screen
+// left on it and the cursor on the line after its last row that is not blank.
 #pragma once
 
 #include <array>
@@ -41,11 +42,16 @@ class TerminalScreen final : public ScreenSink {
 
   // The screen as last handed in.
   const ScreenModel& last_screen() const { return screen_; }
+  // True while the notice asking for a larger terminal stands instead of the screen.
+  bool size_notice_shown() const { return notice_shown_; }
 
   // The key sequences of this terminal's description, for the key decoder.
   [[nodiscard]] SequenceTable key_sequences() const;
 
  private:
+  void set_up();
+  void release();
+  void leave_last_screen();
   void draw();
   void draw_cells();
   void draw_size_notice();

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,9 @@ TmuxSession::TmuxSession(int columns, int rows) : socket_(unique_socket_name()),
   tmux({"new-session", "-d", "-s", target_, "-x", std::to_string(columns), "-y",
         std::to_string(rows), "cat"});
   for (const auto& [option, value] : kServerOptions) tmux({"set", "-g", option, value});
+  // The session is detached, so every bell in its window is an alert, noted in a file.
+  bell_file_ = scratch_ + "/bells";
+  tmux({"set-hook", "-g", "alert-bell", "run-shell 'echo bell >> " + bell_file_ + "'"});
   resize(columns, rows);
 }
 
@@ -139,6 +143,16 @@ void TmuxSession::send_text(const std::string& text) {
   tmux({"send-keys", "-t", target_, "-l", text});
 }
 
+void TmuxSession::send_bytes(const std::string& bytes) {
+  std::vector<std::string> arguments{"send-keys", "-t", target_, "-H"};
+  for (unsigned char byte : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", byte);
+    arguments.push_back(hex);
+  }
+  tmux(arguments);
+}
+
 std::vector<std::string> TmuxSession::screen() {
   return split_lines(tmux({"capture-pane", "-p", "-t", target_}));
 }
@@ -179,6 +193,22 @@ std::optional<PaneExit> TmuxSession::wait_for_exit(std::chrono::milliseconds tim
     if (std::chrono::steady_clock::now() >= give_up) return std::nullopt;
     std::this_thread::sleep_for(kLookEvery);
   }
+}
+
+int TmuxSession::bells() {
+  std::ifstream file(bell_file_);
+  int count = 0;
+  for (std::string line; std::getline(file, line);) ++count;
+  return count;
+}
+
+bool TmuxSession::wait_for_bells(int count, std::chrono::milliseconds timeout) {
+  auto give_up = std::chrono::steady_clock::now() + timeout;
+  while (bells() <= count) {
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    std::this_thread::sleep_for(kLookEvery);
+  }
+  return true;
 }
 
 void TmuxSession::resize(int columns, int rows) {

@@ -1,6 +1,6 @@
 // A detached tmux session on a private server socket, for tests that drive a program on a real
 // terminal: run a command in its one 80x25 window, type keys, read the screen and the cursor,
-// wait for texts and for the command's end, resize the window. The server dies with the object.
+// wait for texts, bells and the command's end, resize the window. The server dies with the object.
 #pragma once
 
 #include <chrono>
@@ -47,6 +47,9 @@ class TmuxSession {
   void send_keys(const std::vector<std::string>& names);
   // Types a text literally, character by character.
   void send_text(const std::string& text);
+  // Sends bytes to the command as they are, whatever the character set (a Latin-1 terminal's
+  // keys, for one).
+  void send_bytes(const std::string& bytes);
 
   // The visible rows of the window, trailing blanks trimmed, as UTF-8.
   [[nodiscard]] std::vector<std::string> screen();
@@ -63,6 +66,12 @@ class TmuxSession {
 
   void resize(int columns, int rows);
 
+  // How many times the window's bell has rung so far (bells very close together may count
+  // once: wait for each before causing the next).
+  [[nodiscard]] int bells();
+  // Waits until the bell has rung more than `count` times in all; false after the timeout.
+  [[nodiscard]] bool wait_for_bells(int count, std::chrono::milliseconds timeout = kPatience);
+
   // Runs a tmux command against this server and gives its standard output; an empty text when
   // the command fails.
   std::string tmux(const std::vector<std::string>& arguments);
@@ -72,6 +81,7 @@ class TmuxSession {
   std::string target_;
   std::string scratch_;      // a private directory for the exit status files
   std::string status_file_;  // where the running command's exit status will be written
+  std::string bell_file_;    // a line for each bell
   int runs_ = 0;
 };
 

@@ -1,0 +1,47 @@
+// Keys behind the size notice: while it stands each key read is dropped with a beep, in waits
+// and in polls; once it is gone keys pass again, and the end of redirected input always does.
+#include "services/console/terminal/size_notice_keys.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/console/fakes/scripted_keys.h"
+
+namespace vornel {
+namespace {
+
+class SizeNoticeKeysTest : public ::testing::Test {
+ protected:
+  // The notice goes away after this many keys were dropped.
+  void notice_for(int keys) { notice_keys_ = keys; }
+
+  fakes::ScriptedKeys scripted_;
+  int notice_keys_ = 0;
+  int beeps_ = 0;
+  SizeNoticeKeys keys_{scripted_, [this] { return beeps_ < notice_keys_; }, [this] { ++beeps_; }};
+};
+
+TEST_F(SizeNoticeKeysTest, AWaitDropsTheKeysTypedWhileTheNoticeStands) {
+  scripted_.type({"c", ":", "\r", "x"});
+  notice_for(3);
+  EXPECT_EQ(keys_.wait().key, "x");
+  EXPECT_EQ(beeps_, 3);
+}
+
+TEST_F(SizeNoticeKeysTest, APollDropsThemAndFindsNoKey) {
+  scripted_.type({" ", "a"});
+  notice_for(5);
+  EXPECT_FALSE(keys_.poll().has_value());
+  EXPECT_EQ(beeps_, 2);
+  EXPECT_EQ(scripted_.keys_left(), 0u);
+}
+
+TEST_F(SizeNoticeKeysTest, WithoutTheNoticeKeysAndTheEndOfInputPass) {
+  scripted_.type({"a"}).end_input();
+  EXPECT_EQ(keys_.poll()->key, "a");
+  notice_for(1);
+  EXPECT_TRUE(keys_.wait().end_of_input);
+  EXPECT_EQ(beeps_, 0);
+}
+
+}  // namespace
+}  // namespace vornel
