@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/repair/case_name.h"
@@ -51,6 +52,26 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LinkOutOfRange", OutOfRange{91, -1, 5},
                  "RIN 91: pointer out of range: block 5 links to 65535"}),
     testing::CaseName{});
+
+// Two chains that end in the same block: the repair writes it twice and changes it once.
+TEST(CheckReport, CountsASharedBlockOnceAndNamesTheRinsThatShareIt) {
+  CheckReport report;
+  report.add_rewrite({3, 5, 12, 0});
+  report.add_rewrite({7, 5, 0, 0});  // the first write left nothing behind this chain's mark
+  report.add_rewrite({9, 5, 2, 0});  // this chain's mark lies earlier in the block
+  report.add_rewrite({10, 6, 4, 0});
+  const std::vector<Text> lines = report.lines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0],
+            "RIN 3: stray bytes: block 5 holds 12 stray bytes behind the mark; RIN 7 and RIN 9 "
+            "share this block");
+  EXPECT_EQ(lines[1],
+            "RIN 9: stray bytes: block 5 holds 2 stray bytes behind the mark; RIN 3 and RIN 7 "
+            "share this block");
+  EXPECT_EQ(lines[2], "RIN 10: stray bytes: block 6 holds 4 stray bytes behind the mark");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Blocks a repair would rewrite: 4"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Blocks it would change: 2"), lines.end());
+}
 
 TEST(CheckReport, ListsChangedBlocksAndBrokenChainsThenTheSummary) {
   CheckReport report;
