@@ -1,9 +1,13 @@
 // Keys behind the size notice: while it stands each key read is dropped with a beep, in waits
-// and in polls; once it is gone keys pass again, and the end of redirected input always does.
+// and in polls, but Ctrl-C ends the run; once it is gone keys pass again, and the end of
+// redirected input always does.
 #include "services/console/terminal/size_notice_keys.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "services/runtime/run_error.h"
 #include "tests/console/fakes/scripted_keys.h"
 
 namespace vornel {
@@ -41,6 +45,19 @@ TEST_F(SizeNoticeKeysTest, WithoutTheNoticeKeysAndTheEndOfInputPass) {
   notice_for(1);
   EXPECT_TRUE(keys_.wait().end_of_input);
   EXPECT_EQ(beeps_, 0);
+}
+
+// On a terminal that cannot be made larger the user still has a way out.
+TEST_F(SizeNoticeKeysTest, CtrlCWhileTheNoticeStandsEndsTheRunAsAnInterrupt) {
+  scripted_.type({"a", "\x03"});
+  notice_for(5);
+  try {
+    (void)keys_.wait();
+    ADD_FAILURE() << "Ctrl-C was dropped";
+  } catch (const Interrupted& interrupted) {
+    EXPECT_EQ(interrupted.signal, SIGINT);
+  }
+  EXPECT_EQ(beeps_, 1);
 }
 
 }  // namespace

@@ -1,9 +1,18 @@
 // Dropping the keys read while the size notice hides the screen.
 #include "services/console/terminal/size_notice_keys.h"
 
+#include <csignal>
 #include <utility>
 
+#include "services/runtime/run_error.h"
+
 namespace vornel {
+
+namespace {
+
+const Text kCtrlC(1, '\x03');
+
+}  // namespace
 
 SizeNoticeKeys::SizeNoticeKeys(KeySource& keys, std::function<bool()> notice_shown,
                                std::function<void()> beep)
@@ -25,6 +34,9 @@ KeyRead SizeNoticeKeys::wait() {
 
 bool SizeNoticeKeys::drop(const KeyRead& read) {
   if (read.end_of_input || read.key.empty() || !notice_shown_()) return false;
+  // A terminal that cannot be made larger would otherwise hold the user for good: Ctrl-C ends
+  // the run there as an interrupt does, with the files closed and the terminal put back.
+  if (read.key == kCtrlC) throw Interrupted{SIGINT};
   beep_();
   return true;
 }

@@ -1,6 +1,8 @@
 // The keys of a terminal whose screen may be hidden behind the notice asking for at least
 // 80x25: while the notice stands the user cannot see what a key would do, so every key read
-// then is dropped with a beep. It neither ends a key wait nor reaches an entry.
+// then is dropped with a beep. It neither ends a key wait nor reaches an entry. Ctrl-C alone
+// ends the run there, as an interrupt from outside does, so a terminal that cannot be made
+// larger does not hold the user.
 #pragma once
 
 #include <functional>

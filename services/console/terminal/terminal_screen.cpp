@@ -266,7 +266,8 @@ void TerminalScreen::draw_size_notice() {
   notice_shown_ = true;
   std::string notice =
       "Please make this terminal at least 80 columns wide and 25 rows high. It is " +
-      std::to_string(COLS) + " columns by " + std::to_string(LINES) + " rows now.";
+      std::to_string(COLS) + " columns by " + std::to_string(LINES) +
+      " rows now. Ctrl-C ends the program.";
   std::vector<std::string> lines = wrap(notice, static_cast<std::size_t>(COLS));
   erase();
   for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < LINES; ++i) {
