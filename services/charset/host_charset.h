@@ -52,7 +52,8 @@ class HostCharacterReader {
       : passes_bytes_(charset.passes_bytes()) {}
 
   // Takes the next byte; on kCharacter the character is in `character`. After kInvalid the
-  // reader starts afresh with the next byte.
+  // reader starts afresh; when the byte cut short a character begun before it (pending() was
+  // true), the byte itself was not taken and may begin a character of its own: feed it again.
   Step feed(unsigned char byte, char32_t& character);
   void reset();
   // True while a character has begun and is not complete.
