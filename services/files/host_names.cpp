@@ -1,5 +1,5 @@
 // Drive letters, the working directory as C:'s current directory, and the component by
-// component search that finds a normalised DOS name on the host.
+// component search that finds a typed name on the host.
 #include "services/files/host_names.h"
 
 #include <algorithm>
@@ -109,8 +109,10 @@ HostNames::Found HostNames::find_entry(const std::string& folder, const Text& ty
   HostListing listing = host_.list_directory(folder);
   if (listing.result == 0) {
     EntryChoice choice = choose_entry(listing.names, typed, charset_);
-    if (choice.entry || choice.ambiguous) {
-      found.entry = choice.entry;
+    found.entry = choice.entry;
+    if (choice.entry) return found;
+    if (choice.ambiguous) {
+      // A folder so named is missing; a file so named is not found, and none is made.
       found.ended = last ? HostPath{{}, {}, Refusal::kFileMissing, false, true}
                          : HostPath{{}, {}, Refusal::kPathMissing, false, false};
       return found;
