@@ -116,9 +116,9 @@ int bench(const Arguments& args) {
   const bool have_program = access(args.program.c_str(), X_OK) == 0;
   if (have_program) {
     std::fprintf(stderr, "vornel-bench: measuring %s\n", args.program.c_str());
-    // A key for the banner, then the data path and Enter.
+    // An empty line for the banner's key, then the data path and Enter.
     modes.push_back([&] {
-      return run_redirected({args.program}, " " + args.folder + "\n", scratch + ".out",
+      return run_redirected({args.program}, "\n" + args.folder + "\n", scratch + ".out",
                             scratch + ".err");
     });
     modes.push_back([&] { return run_on_terminal({args.program}, args.folder); });
