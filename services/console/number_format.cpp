@@ -3,6 +3,7 @@
 #include "services/console/number_format.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -63,10 +64,28 @@ std::string magnitude(double value) {
   return fits_fixed(d) ? fixed_form(d) : exponent_form(d);
 }
 
+// Whole numbers of up to seven digits, the RINs of the progress display, print their digits as
+// they are: written straight out instead of through the general rounding above.
+constexpr double kLargestFixedWhole = 9999999;
+
+std::string whole_digits(std::uint32_t value) {
+  char digits[8];
+  char* start = digits + sizeof digits;
+  do {
+    *--start = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return std::string(start, digits + sizeof digits);
+}
+
 }  // namespace
 
 Text format_number(float number) {
   double value = number;
+  double whole = std::fabs(value);
+  if (whole >= 1 && whole <= kLargestFixedWhole && whole == std::floor(whole)) {
+    return (value < 0 ? "-" : " ") + whole_digits(static_cast<std::uint32_t>(whole)) + " ";
+  }
   char sign = std::signbit(value) && value != 0 ? '-' : ' ';
   return sign + magnitude(std::fabs(value)) + " ";
 }
