@@ -13,8 +13,8 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages. Building and running the program needs only RUN_PACKAGES; the tests need
 # TEST_PACKAGES too. The fuzzer runtime of clang is named after clang's major version
 # (libclang-rt-N-dev), so it is worked out from the installed clang, after clang itself.
-RUN_PACKAGES  := cmake make g++ pkg-config libncurses-dev
-TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev tmux util-linux procps clang \
+RUN_PACKAGES  := cmake make g++ libncurses-dev
+TEST_PACKAGES := $(RUN_PACKAGES) pkg-config libgtest-dev tmux util-linux procps clang \
                  man-db groff-base dpkg-dev lintian
 
 # The generated makefiles run make inside make: without this every step prints the folders it
