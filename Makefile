@@ -54,7 +54,7 @@ deps-run:
 
 deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
-	$(call install_missing,$$(clang_runtime))
+	$(call install_missing,$(clang_runtime))
 
 deps: deps-test
 
