@@ -32,9 +32,11 @@ run: deps-run build-run
 	@$(BUILD)/vornel10
 
 # Installs the packages that are missing, as root; anyone else is told which ones and stops.
-# $(1) is the list. A package counts as there only when dpkg has it fully installed.
+# $(1) is the list. A package counts as there only when dpkg has it fully installed. Where
+# there is no dpkg (not Debian), nothing is checked and the build says what it lacks.
 define install_missing
-	@missing=""; for p in $(1); do \
+	@command -v dpkg-query >/dev/null 2>&1 || exit 0; \
+	missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q ' installed$$' || \
 	    missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
