@@ -42,8 +42,10 @@ define install_missing
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing Debian packages:$$missing"; \
-	    (apt-get update -qq || true) && \
-	      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null || exit 1; \
+	    log=$$(mktemp); apt-get update -qq >$$log 2>&1; \
+	    if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >>$$log 2>&1; then \
+	      cat $$log; rm -f $$log; exit 1; fi; \
+	    rm -f $$log; \
 	  else \
 	    echo "Please install these Debian packages first (as root: apt-get install$$missing)"; \
 	    exit 1; \
