@@ -1,49 +1,93 @@
 # The two commands of the README, and the benchmark.
-#   make run    builds, makes the sample data set in build/sample/ and starts the program
-#   make test   installs what is missing, builds, runs every test, then again under sanitizers
+#   make run    installs what building needs (as root), builds the program without the tests,
+#               makes the sample data set in build/sample/ and starts the program
+#   make test   installs what is missing (as root), builds, runs every test, then again under
+#               sanitizers, then the fuzz targets
 #   make bench  measures a repair of a large data set (not a test)
 #   make package  builds the Debian package vornel10_*.deb in $(BUILD)/
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES   := cmake make g++ clang libclang-rt-14-dev libncurses-dev libgtest-dev tmux pkg-config util-linux procps
 
-.PHONY: run test deps build build-sanitize bench package clean
+# Debian packages. Building and running the program needs only RUN_PACKAGES; the tests need
+# TEST_PACKAGES too. The fuzzer runtime of clang is named after clang's major version
+# (libclang-rt-N-dev), so it is worked out from the installed clang, after clang itself.
+RUN_PACKAGES  := cmake make g++ libncurses-dev
+TEST_PACKAGES := $(RUN_PACKAGES) pkg-config libgtest-dev tmux util-linux procps clang \
+                 man-db groff-base dpkg-dev lintian
 
-run: build
+# The generated makefiles run make inside make: without this every step prints the folders it
+# enters and leaves. cmake's "Built target" lines go too, so an up-to-date build says nothing.
+MAKEFLAGS     += --no-print-directory
+CMAKE_QUIET   := -DCMAKE_TARGET_MESSAGES=OFF
+
+.PHONY: run test deps deps-run deps-test build build-run build-sanitize bench package clean
+
+run: deps-run build-run
 	@$(BUILD)/bin/vornel-sample $(BUILD)/sample
-	@echo
 	@echo "Sample data set: $(abspath $(BUILD)/sample)"
 	@echo "At the program's path prompt type:  $(BUILD)/sample"
-	@echo
 	@if [ -t 0 ]; then printf 'Press Enter to start vornel10... '; read -r answer; fi
 	@$(BUILD)/vornel10
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
-	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+# Installs the packages that are missing, as root; anyone else is told which ones and stops.
+# $(1) is the list. A package counts as there only when dpkg has it fully installed. Where
+# there is no dpkg (not Debian), nothing is checked and the build says what it lacks.
+define install_missing
+	@command -v dpkg-query >/dev/null 2>&1 || exit 0; \
+	missing=""; for p in $(1); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q ' installed$$' || \
+	    missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "Installing:$$missing"; \
-	    (apt-get update -qq || true) && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	    echo "Installing Debian packages:$$missing"; \
+	    log=$$(mktemp); apt-get update -qq >$$log 2>&1; \
+	    if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >>$$log 2>&1; then \
+	      cat $$log; rm -f $$log; exit 1; fi; \
+	    rm -f $$log; \
 	  else \
-	    echo "Please install these Debian packages first:$$missing"; exit 1; \
+	    echo "Please install these Debian packages first (as root: apt-get install$$missing)"; \
+	    exit 1; \
 	  fi; \
 	fi
+endef
+
+deps-run:
+	$(call install_missing,$(RUN_PACKAGES))
+
+deps-test:
+	$(call install_missing,$(TEST_PACKAGES))
+	$(call install_missing,$(clang_runtime))
+
+deps: deps-test
+
+# The Debian package of clang's fuzzer runtime, for the clang on the path.
+clang_runtime = libclang-rt-$$(clang --version 2>/dev/null | \
+  sed -n 's/.*clang version \([0-9][0-9]*\)\..*/\1/p' | head -n 1)-dev
+
+# The tree `make run` builds in: configured without the tests when it is new, and left as it
+# is when `make test` configured it already; only the program and the sample maker are built.
+build-run:
+	@[ -f $(BUILD)/CMakeCache.txt ] || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_TESTS=OFF \
+	    $(CMAKE_QUIET) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target vornel10 vornel-sample
 
 build:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_TESTS=ON \
+	  $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 build-sanitize:
-	@cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DVORNEL_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DVORNEL_SANITIZE=ON \
+	  -DVORNEL_TESTS=ON $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(BUILD_SAN) -j $(JOBS)
 
-test: deps build build-sanitize
+test: deps-test build build-sanitize
 	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS)
 	@cd $(BUILD_SAN) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE no-sanitize
-	@$(MAKE) --no-print-directory fuzz
+	@$(MAKE) fuzz
 
 # Fuzzing: the fuzz targets of tests/fuzz, built with clang in a tree of their own, each run for
 # FUZZ_SECONDS on a copy of its corpus (the tree stays clean). An input that breaks a property
@@ -62,15 +106,16 @@ fuzz:
 	    | clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o $$probe >/dev/null 2>&1; then \
 	  rm -f $$probe; \
 	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "fuzz: clang++ cannot build a fuzz target (Debian packages clang, libclang-rt-14-dev)"; \
+	    echo "fuzz: clang++ cannot build a fuzz target (Debian packages clang, $(clang_runtime))"; \
 	    exit 1; \
 	  fi; \
-	  echo "fuzz: skipped, clang or its fuzzer runtime is missing (Debian packages clang, libclang-rt-14-dev)"; \
+	  echo "fuzz: skipped, clang or its fuzzer runtime is missing (Debian packages clang, $(clang_runtime))"; \
 	  exit 0; \
 	fi; \
 	rm -f $$probe; \
 	fuzz_dir=$(abspath $(BUILD_FUZZ)); \
-	CC=clang CXX=clang++ cmake -S . -B $$fuzz_dir -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_FUZZ=ON >/dev/null && \
+	CC=clang CXX=clang++ cmake -S . -B $$fuzz_dir -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_FUZZ=ON \
+	  $(CMAKE_QUIET) >/dev/null && \
 	if ! cmake --build $$fuzz_dir -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) \
 	    >$$fuzz_dir/build.log 2>&1; then tail -30 $$fuzz_dir/build.log; exit 1; fi; \
 	mkdir -p $$fuzz_dir/findings; \
@@ -88,12 +133,14 @@ fuzz:
 	done
 
 fuzz-long:
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_LONG_SECONDS)
+	@$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_LONG_SECONDS)
 
-bench: build
+# Neither needs the tests: a new tree is configured without them, as for `make run`.
+bench: build-run
+	@cmake --build $(BUILD) -j $(JOBS) --target vornel-bench
 	@$(BUILD)/bin/vornel-bench
 
-package: build
+package: build-run
 	@cd $(BUILD) && cpack -G DEB
 
 clean:

@@ -141,7 +141,11 @@ Text help_text() {
 Text version_text() {
   return "vornel10 " VORNEL_VERSION
          "\n"
-         "Repairs the notes file NOTES2.DAT of a PAF data set in place.\n";
+         "Repairs the notes file NOTES2.DAT of a PAF data set in place.\n"
+         "Copyright (c) 2026 the vornel10 developers\n"
+         "MIT License: you may use, copy, change and give away this program. The full text\n"
+         "is in the file LICENSE, installed as share/doc/vornel10/copyright.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 Text usage_text(const Text& error) {

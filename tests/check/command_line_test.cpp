@@ -63,10 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ThreeDashes", {"---"}, {K::kUsageError, "", "unrecognized option '---'"}}),
     testing::CaseName{});
 
-TEST(CommandLineTexts, VersionIsTheGnuForm) {
+TEST(CommandLineTexts, VersionIsTheGnuFormWithTheLicence) {
   const Text version = version_text();
-  EXPECT_TRUE(version.starts_with("vornel10 1.2\n"));
-  EXPECT_EQ(std::count(version.begin(), version.end(), '\n'), 2);
+  EXPECT_TRUE(version.starts_with("vornel10 1.2\nRepairs the notes file"));
+  for (const char* part : {"\nCopyright (c) 2026 the vornel10 developers\n", "\nMIT License",
+                           "LICENSE", "share/doc/vornel10/copyright", "NO WARRANTY"}) {
+    EXPECT_NE(version.find(part), Text::npos) << part;
+  }
+  EXPECT_EQ(std::count(version.begin(), version.end(), '\n'), 6);
+  EXPECT_TRUE(version.ends_with(".\n"));
 }
 
 TEST(CommandLineTexts, HelpNamesEveryOptionAndTheExitStatuses) {
