@@ -130,9 +130,10 @@ Text help_text() {
          "other drive letters a folder.\n"
          "\n"
          "Exit status:\n"
-         "  0      the run ended normally (also after Q, or at the end of redirected input);\n"
+         "  0      the run ended normally (also after Q);\n"
          "         with --check: a repair would change nothing\n"
-         "  1      the run ended after an error report or a break;\n"
+         "  1      the run ended after an error report or a break, or redirected input ran\n"
+         "         out at a key wait before any repair;\n"
          "         with --check: a repair would change blocks, or stop at a bad pointer\n"
          "  2      bad arguments; with --check: the data set cannot be read\n"
          "  128+N  the run was ended by signal N\n";
