@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "repair/data_set_layout.h"
+
 namespace vornel {
 
 namespace {
 
-constexpr std::size_t kRowWidth = 80;
+constexpr std::size_t kRowWidth = paf::kScreenRowWidth;
 // A RIN takes at least two characters (a blank and a digit) after the label.
 constexpr std::size_t kMostShown = (kRowWidth - kBrokenChainsLabel.size()) / 2;
 

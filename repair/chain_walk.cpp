@@ -4,14 +4,9 @@
 #include <cstddef>
 
 #include "repair/block_number.h"
+#include "repair/data_set_layout.h"
 
 namespace vornel {
-
-namespace {
-
-constexpr std::int64_t kNotesBlockBytes = 256;
-
-}  // namespace
 
 ChainWalk::ChainWalk(std::int32_t notes_file_length) : notes_file_length_(notes_file_length) {}
 
@@ -23,7 +18,7 @@ void ChainWalk::start() {
 ChainBreak ChainWalk::admit(std::int16_t block) {
   if (block < 0) return ChainBreak::kNone;
   if (block == 0) return ChainBreak::kLinkZero;
-  std::int64_t record_start = (std::int64_t{notes_record_of(block)} - 1) * kNotesBlockBytes;
+  std::int64_t record_start = (std::int64_t{notes_record_of(block)} - 1) * paf::kNotesRecordLength;
   if (record_start >= notes_file_length_) return ChainBreak::kBeyondEnd;
   auto index = static_cast<std::size_t>(block);
   if (visited_.test(index)) return ChainBreak::kLoop;

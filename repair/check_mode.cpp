@@ -26,8 +26,6 @@ namespace {
 using paf::kIndividualsFile;
 using paf::kNotesFile;
 
-constexpr std::int64_t kNotesBlockBytes = 256;
-
 // The data set cannot be read; the reason is the one line the user sees.
 struct Unreadable {
   Text reason;
@@ -98,7 +96,7 @@ class DataSetCheck {
   // The repair goes on only when NOTES2.DAT opens for input and holds more than one byte.
   void require_notes_file() {
     reading_ = paf::kNotesFileName;
-    files_.open_file("I", kNotesFile, file_name(reading_), paf::kDefaultRecordLength);
+    files_.open_file("I", kNotesFile, file_name(reading_), paf::kServicesDefaultRecordLength);
     std::int32_t length = files_.file_length(kNotesFile);
     files_.close_files({kNotesFile});
     if (length <= 1) {
@@ -111,7 +109,8 @@ class DataSetCheck {
   void require_individuals_file() {
     reading_ = paf::kIndividualsFileName;
     try {
-      files_.open_file("I", kIndividualsFile, file_name(reading_), paf::kDefaultRecordLength);
+      files_.open_file("I", kIndividualsFile, file_name(reading_),
+                       paf::kServicesDefaultRecordLength);
     } catch (const RunError& raised) {
       if (raised.number != error::kFileNotFound) throw;
       throw Unreadable{where(reading_) + ": " + message(raised.number) +
@@ -169,7 +168,8 @@ class DataSetCheck {
   // bytes of a record the notes file holds only in part.
   void rewrite(std::int32_t rin, const ChainOutcome& chain) {
     Text repaired = repaired_text(chain.text, chain.mark_position);
-    const std::int64_t record_end = std::int64_t{notes_record_of(chain.block)} * kNotesBlockBytes;
+    const std::int64_t record_end =
+        std::int64_t{notes_record_of(chain.block)} * paf::kNotesRecordLength;
     ChangedBlock rewrite{rin, chain.block, differing_bytes(chain.text, repaired),
                          static_cast<int>(std::max<std::int64_t>(record_end - notes_length_, 0))};
     if (rewrite.stray_bytes > 0) rewritten_[chain.block] = std::move(repaired);

@@ -17,7 +17,9 @@ std::uint8_t byte_of(const TextVar& view) {
 }  // namespace
 
 void NotesBlockViews::define(RecordFiles& files, const Site& where) {
-  files.define_field_views(kNotesFile, {{1, link_low}, {1, link_high}, {254, text}}, where);
+  files.define_field_views(
+      kNotesFile,
+      {{kLinkByteWidth, link_low}, {kLinkByteWidth, link_high}, {kNotesTextLength, text}}, where);
 }
 
 std::int16_t NotesBlockViews::block_link() const {
@@ -25,7 +27,10 @@ std::int16_t NotesBlockViews::block_link() const {
 }
 
 void IndividualViews::define(RecordFiles& files, const Site& where) {
-  files.define_field_views(kIndividualsFile, {{90, unused}, {1, pointer_low}, {1, pointer_high}},
+  files.define_field_views(kIndividualsFile,
+                           {{kNotesPointerOffset, unused},
+                            {kPointerByteWidth, pointer_low},
+                            {kPointerByteWidth, pointer_high}},
                            where);
 }
 

@@ -6,21 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "repair/notes_chain.h"
+#include "repair/data_set_layout.h"
 #include "services/files/record_files.h"
 #include "services/files/text_var.h"
 #include "services/text.h"
 
 namespace vornel::paf {
-
-inline constexpr std::string_view kNotesFileName = "NOTES2.DAT";
-inline constexpr std::string_view kIndividualsFileName = "INDIV2.DAT";
-
-inline constexpr std::int16_t kNotesFile = 1;
-inline constexpr std::int16_t kIndividualsFile = 2;
-inline constexpr std::int16_t kDefaultRecordLength = -1;
-inline constexpr std::int16_t kNotesRecordLength = 256;
-inline constexpr std::int16_t kIndividualRecordLength = 92;
 
 // The views of a notes block: bytes 0 and 1 the block link (low byte first), 2 to 255 the text.
 struct NotesBlockViews {

@@ -3,16 +3,13 @@
 
 #include <cmath>
 
+#include "repair/data_set_layout.h"
+
 namespace vornel {
 
-namespace {
-
-constexpr double kIndividualRecordLength = 92.0;
-
-}  // namespace
-
 float individual_count(std::int32_t individuals_file_length) {
-  return static_cast<float>(static_cast<double>(individuals_file_length) / kIndividualRecordLength);
+  return static_cast<float>(static_cast<double>(individuals_file_length) /
+                            static_cast<double>(paf::kIndividualRecordLength));
 }
 
 std::int32_t last_individual_record(float count) {

@@ -8,15 +8,10 @@
 #include <optional>
 
 #include "repair/chain_walk.h"
+#include "repair/data_set_layout.h"
 #include "services/text.h"
 
 namespace vornel {
-
-// A notes block as read: its link to the next block of the chain and its 254 text bytes.
-struct NotesBlock {
-  std::int16_t link = 0;
-  Text text;
-};
 
 class NotesBlockReader {
  public:

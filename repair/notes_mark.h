@@ -5,13 +5,14 @@
 
 #include <string_view>
 
+#include "repair/data_set_layout.h"
 #include "services/text.h"
 
 namespace vornel {
 
-inline constexpr int kNotesTextLength = 254;
+using paf::kNotesTextLength;
 // The last text position at which a whole mark can begin.
-inline constexpr int kLastMarkPosition = kNotesTextLength - 2;
+inline constexpr int kLastMarkPosition = kNotesTextLength - paf::kMarkLength + 1;
 
 // The leftmost position 1 to 252 at which three NULs begin; 0 when there is none.
 [[nodiscard]] int find_mark(std::string_view text);

@@ -80,7 +80,7 @@ class RunSequence {
   bool notes_file_passes_check() {
     const Text name = data_set_file_name(data_path_, paf::kNotesFileName);
     errors_.begin_statement(statement::kExistenceOpen);
-    files_.open_file("I", kNotesFile, name, paf::kDefaultRecordLength);
+    files_.open_file("I", kNotesFile, name, paf::kServicesDefaultRecordLength);
     errors_.begin_statement(statement::kExistenceRest);
     std::int32_t length = files_.file_length(kNotesFile);
     files_.close_files({kNotesFile});
