@@ -11,6 +11,7 @@
 #include "repair/block_number.h"
 #include "repair/data_path.h"
 #include "repair/data_set_files.h"
+#include "repair/data_set_walk.h"
 #include "repair/individual_count.h"
 #include "repair/notes_chain.h"
 #include "repair/notes_mark.h"
@@ -36,12 +37,14 @@ using Rewritten = std::map<std::int16_t, Text>;
 
 class CheckBlockReader : public NotesBlockReader {
  public:
+  // reading: the file the operations under way concern, for the message of a failure.
   CheckBlockReader(RecordFiles& files, const paf::NotesBlockViews& notes,
-                   const Rewritten& rewritten)
-      : files_(files), notes_(notes), rewritten_(rewritten) {}
+                   const Rewritten& rewritten, std::string_view& reading)
+      : files_(files), notes_(notes), rewritten_(rewritten), reading_(reading) {}
 
   std::optional<NotesBlock> read(std::int16_t block) override {
     if (block < 0) return std::nullopt;  // the repair's read refuses it and the run ends
+    reading_ = paf::kNotesFileName;
     files_.read_record(kNotesFile, notes_record_of(block));
     NotesBlock read = notes_.last_read();
     if (auto rewritten = rewritten_.find(block); rewritten != rewritten_.end()) {
@@ -54,6 +57,7 @@ class CheckBlockReader : public NotesBlockReader {
   RecordFiles& files_;
   const paf::NotesBlockViews& notes_;
   const Rewritten& rewritten_;
+  std::string_view& reading_;
 };
 
 // How many bytes of the text the repair changes.
@@ -65,10 +69,12 @@ int differing_bytes(const Text& before, const Text& after) {
   return count;
 }
 
-class DataSetCheck {
+class DataSetCheck : private ChainVisitor {
  public:
   explicit DataSetCheck(HostFileSystem& host)
-      : read_only_(host), files_(read_only_, errors_), reader_(files_, notes_, rewritten_) {}
+      : read_only_(host),
+        files_(read_only_, errors_),
+        reader_(files_, notes_, rewritten_, reading_) {}
 
   CheckReport run(const Text& entry) {
     data_path_ = normalise_data_path(entry);
@@ -96,10 +102,7 @@ class DataSetCheck {
   // The repair goes on only when NOTES2.DAT opens for input and holds more than one byte.
   void require_notes_file() {
     reading_ = paf::kNotesFileName;
-    files_.open_file("I", kNotesFile, file_name(reading_), paf::kServicesDefaultRecordLength);
-    std::int32_t length = files_.file_length(kNotesFile);
-    files_.close_files({kNotesFile});
-    if (length <= 1) {
+    if (!passes_existence_check(notes_file_length_for_input(files_, errors_, data_path_))) {
       throw Unreadable{where(reading_) +
                        ": holds at most one byte, so a repair takes it as missing"};
     }
@@ -135,21 +138,14 @@ class DataSetCheck {
     const std::int32_t last_record =
         last_individual_record(individual_count(files_.file_length(kIndividualsFile)));
     report_.set_individuals(std::max(last_record - 1, 0));
-    for (std::int32_t record = 2; record <= last_record; ++record) {
-      if (!visit_individual(record)) return;
-    }
+    walk_individuals(files_, individual_, last_record, walk_, reader_, *this);
   }
 
+  void reading_individual() override { reading_ = paf::kIndividualsFileName; }
+
   // False when a repair would stop at this individual.
-  bool visit_individual(std::int32_t record) {
-    reading_ = paf::kIndividualsFileName;
-    files_.read_record(kIndividualsFile, record);
-    const std::int16_t pointer = individual_.notes_pointer();
-    if (pointer == 0) return true;
+  bool chain_walked(std::int32_t rin, const ChainOutcome& chain) override {
     report_.count_with_notes();
-    reading_ = paf::kNotesFileName;
-    const std::int32_t rin = record - 1;
-    ChainOutcome chain = walk_notes_chain(walk_, pointer, reader_);
     switch (chain.end) {
       case ChainEnd::kMark:
         rewrite(rin, chain);

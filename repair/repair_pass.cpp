@@ -8,6 +8,7 @@
 #include "repair/broken_chains.h"
 #include "repair/chain_walk.h"
 #include "repair/data_set_files.h"
+#include "repair/data_set_walk.h"
 #include "repair/individual_count.h"
 #include "repair/notes_chain.h"
 #include "repair/notes_mark.h"
@@ -40,7 +41,7 @@ class PassBlockReader : public NotesBlockReader {
   const paf::NotesBlockViews& notes_;
 };
 
-class RepairPass {
+class RepairPass : private ChainVisitor {
  public:
   RepairPass(Console& console, RecordFiles& files, ErrorState& errors)
       : console_(console), files_(files), errors_(errors), reader_(files, errors, notes_) {}
@@ -49,7 +50,7 @@ class RepairPass {
     open_files(data_path);
     const std::int32_t last_record = last_individual_record(count_individuals());
     show_progress_screen();
-    for (std::int32_t record = 2; record <= last_record; ++record) visit_individual(record);
+    walk_individuals(files_, individual_, last_record, walk_, reader_, *this);
     finish();
   }
 
@@ -76,24 +77,23 @@ class RepairPass {
     print_placed(screen::kCheckingLabel);
   }
 
-  void visit_individual(std::int32_t record) {
-    errors_.begin_statement(statement::kIndividualRead);
-    files_.read_record(kIndividualsFile, record);
-    std::int16_t block = individual_.notes_pointer();
-    if (block == 0) return;
-    walk_chain(block, record - 1);
-  }
+  void reading_individual() override { errors_.begin_statement(statement::kIndividualRead); }
 
-  // Follows the chain from its first block to the block that holds the mark and repairs that
-  // one; a broken chain is left as it is and its RIN remembered. A negative block number never
-  // comes back from the read: it raises its error there.
-  void walk_chain(std::int16_t block, std::int32_t rin) {
-    ChainOutcome chain = walk_notes_chain(walk_, block, reader_);
-    if (chain.end == ChainEnd::kMark) {
-      rewrite_block(chain.block, chain.text, chain.mark_position, rin);
-    } else {
-      broken_.add(rin);
+  // The block that holds the mark is repaired; a broken chain is left as it is and its RIN
+  // remembered. A negative block number never comes back from the pass's read, which raises
+  // its error there; should one come back all the same, it ends the run as that read would.
+  bool chain_walked(std::int32_t rin, const ChainOutcome& chain) override {
+    switch (chain.end) {
+      case ChainEnd::kMark:
+        rewrite_block(chain.block, chain.text, chain.mark_position, rin);
+        return true;
+      case ChainEnd::kBroken:
+        broken_.add(rin);
+        return true;
+      case ChainEnd::kOutOfRange:
+        raise_error(error::kBadRecordNumber);
     }
+    return false;
   }
 
   // The block goes back whole: the link bytes as read, the text cleared from the mark on.

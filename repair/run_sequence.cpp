@@ -3,6 +3,7 @@
 
 #include "repair/data_path.h"
 #include "repair/data_set_files.h"
+#include "repair/data_set_walk.h"
 #include "repair/error_trap.h"
 #include "repair/repair_pass.h"
 #include "repair/screen_texts.h"
@@ -78,14 +79,11 @@ class RunSequence {
   // NOTES2.DAT must open for input and hold more than one byte. When it does, it is left open
   // as file 1 for random access with 256-byte records; otherwise no file is left open.
   bool notes_file_passes_check() {
-    const Text name = data_set_file_name(data_path_, paf::kNotesFileName);
-    errors_.begin_statement(statement::kExistenceOpen);
-    files_.open_file("I", kNotesFile, name, paf::kServicesDefaultRecordLength);
-    errors_.begin_statement(statement::kExistenceRest);
-    std::int32_t length = files_.file_length(kNotesFile);
-    files_.close_files({kNotesFile});
-    if (length <= 1) return false;
-    files_.open_file("R", kNotesFile, name, paf::kNotesRecordLength);
+    if (!passes_existence_check(notes_file_length_for_input(files_, errors_, data_path_))) {
+      return false;
+    }
+    files_.open_file("R", kNotesFile, data_set_file_name(data_path_, paf::kNotesFileName),
+                     paf::kNotesRecordLength);
     return true;
   }
 
