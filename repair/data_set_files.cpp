@@ -10,7 +10,7 @@ namespace {
 
 // The byte a one-byte view holds (0 should the view have no bytes).
 std::uint8_t byte_of(const TextVar& view) {
-  Text bytes = view.value();
+  std::string_view bytes = view.bytes();
   return bytes.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(bytes[0]);
 }
 

@@ -29,6 +29,11 @@ Text TextVar::value() const {
   return buffer_->bytes.substr(offset_, width_);
 }
 
+std::string_view TextVar::bytes() const {
+  if (!is_view()) return text_;
+  return std::string_view(buffer_->bytes).substr(offset_, width_);
+}
+
 std::size_t TextVar::width() const {
   return is_view() ? width_ : text_.size();
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "services/text.h"
@@ -24,6 +25,8 @@ class TextVar {
 
   // The bytes the variable holds now.
   Text value() const;
+  // The same bytes without a copy, valid until the variable or its record buffer changes.
+  std::string_view bytes() const;
   // True while the variable is a view of an open file's record buffer.
   bool is_view() const;
   std::size_t width() const;
