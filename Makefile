@@ -3,6 +3,7 @@
 #   make test   installs what is missing, builds, runs every test, then again under sanitizers
 #   make bench  measures a repair of a large data set (not a test)
 #   make package  builds the Debian package vornel10_*.deb in $(BUILD)/
+#   make test-terminals  presses keys in real terminal emulators on a private X display
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
@@ -92,6 +93,25 @@ fuzz-long:
 
 bench: build
 	@$(BUILD)/bin/vornel-bench
+
+# Keys pressed with real X key events in xterm, rxvt-unicode, st and a VTE terminal, each
+# decoded by `vornel10 --keys` (tests/emulators/emulator_keys.py). Installs what it needs.
+EMULATOR_PACKAGES := xvfb xdotool xterm rxvt-unicode stterm lxterminal fonts-dejavu-core python3
+
+.PHONY: test-terminals
+test-terminals: build
+	@missing=""; for p in $(EMULATOR_PACKAGES); do \
+	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    (apt-get update -qq || true) && DEBIAN_FRONTEND=noninteractive \
+	      apt-get install -y -qq --no-install-recommends $$missing </dev/null; \
+	  else \
+	    echo "Please install these Debian packages first:$$missing"; exit 1; \
+	  fi; \
+	fi
+	@python3 tests/emulators/emulator_keys.py $(BUILD)/vornel10
 
 package: build
 	@cd $(BUILD) && cpack -G DEB
