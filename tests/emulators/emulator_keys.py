@@ -14,6 +14,7 @@ lxterminal; all by default)
 
 import os
 import shlex
+import shutil
 import signal
 import subprocess
 import sys
@@ -339,10 +340,14 @@ def main(arguments):
     for report in reports:
         print_report(report)
     wrong = sum(len(r["wrong"]) for r in reports)
-    print("%s: %d emulators, %d keys matched, %d wrong (logs in %s)" %
-          ("FAILED" if wrong else "PASSED", len(reports),
-           sum(len(r["matched"]) for r in reports), wrong, folder))
-    return 1 if wrong else 0
+    matched = sum(len(r["matched"]) for r in reports)
+    if not wrong:
+        shutil.rmtree(folder, ignore_errors=True)
+        print("PASSED: %d emulators, %d keys matched" % (len(reports), matched))
+        return 0
+    print("FAILED: %d emulators, %d keys matched, %d wrong (the probe's logs are in %s)" %
+          (len(reports), matched, wrong, folder))
+    return 1
 
 
 if __name__ == "__main__":
