@@ -5,6 +5,7 @@
 #               sanitizers, then the fuzz targets
 #   make bench  measures a repair of a large data set (not a test)
 #   make package  builds the Debian package vornel10_*.deb in $(BUILD)/
+#   make test-terminals  presses keys in real terminal emulators on a private X display
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
@@ -32,7 +33,7 @@ run: deps-run build-run
 	@$(BUILD)/vornel10
 
 # Installs the packages that are missing, as root; anyone else is told which ones and stops.
-# $(1) is the list. A package counts as there only when dpkg has it fully installed. Where
+# $(1) is the list, $(2) any further options for apt-get install. A package counts as there only when dpkg has it fully installed. Where
 # there is no dpkg (not Debian), nothing is checked and the build says what it lacks.
 define install_missing
 	@command -v dpkg-query >/dev/null 2>&1 || exit 0; \
@@ -43,7 +44,7 @@ define install_missing
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing Debian packages:$$missing"; \
 	    log=$$(mktemp); apt-get update -qq >$$log 2>&1; \
-	    if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >>$$log 2>&1; then \
+	    if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(2) $$missing >>$$log 2>&1; then \
 	      cat $$log; rm -f $$log; exit 1; fi; \
 	    rm -f $$log; \
 	  else \
@@ -139,6 +140,15 @@ fuzz-long:
 bench: build-run
 	@cmake --build $(BUILD) -j $(JOBS) --target vornel-bench
 	@$(BUILD)/bin/vornel-bench
+
+# Keys pressed with real X key events in xterm, rxvt-unicode, st and a VTE terminal, each
+# decoded by `vornel10 --keys` (tests/emulators/emulator_keys.py). Installs what it needs.
+EMULATOR_PACKAGES := xvfb xdotool xterm rxvt-unicode stterm lxterminal fonts-dejavu-core python3
+
+.PHONY: test-terminals
+test-terminals: build
+	$(call install_missing,$(EMULATOR_PACKAGES),--no-install-recommends)
+	@python3 tests/emulators/emulator_keys.py $(BUILD)/vornel10
 
 package: build-run
 	@cd $(BUILD) && cpack -G DEB

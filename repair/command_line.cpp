@@ -12,15 +12,16 @@ namespace vornel {
 
 namespace {
 
-enum class Option { kCheck, kHelp, kVersion };
+enum class Option { kCheck, kKeys, kHelp, kVersion };
 
 struct OptionName {
   std::string_view name;
   Option option;
 };
 
-constexpr std::array<OptionName, 3> kOptions{{
+constexpr std::array<OptionName, 4> kOptions{{
     {"--check", Option::kCheck},
+    {"--keys", Option::kKeys},
     {"--help", Option::kHelp},
     {"--version", Option::kVersion},
 }};
@@ -55,7 +56,10 @@ class Parser {
     if (!error_.empty()) return {CommandKind::kUsageError, {}, error_};
     if (help_) return {CommandKind::kHelp};
     if (version_) return {CommandKind::kVersion};
+    if (check_ && keys_)
+      return {CommandKind::kUsageError, {}, "--check and --keys exclude each other"};
     if (check_) return {CommandKind::kCheck, *check_};
+    if (keys_) return {.kind = CommandKind::kKeys, .keys_log = *keys_};
     return {};
   }
 
@@ -75,6 +79,10 @@ class Parser {
       return;
     }
     const std::size_t equals = word.find('=');
+    if (*found.option == Option::kKeys) {
+      keys_ = equals == std::string_view::npos ? Text{} : Text{word.substr(equals + 1)};
+      return;
+    }
     if (*found.option != Option::kCheck) {
       if (equals != std::string_view::npos) {
         error_ = "option '" + Text{word.substr(0, equals)} + "' takes no argument";
@@ -105,6 +113,7 @@ class Parser {
   bool help_ = false;
   bool version_ = false;
   std::optional<Text> check_;
+  std::optional<Text> keys_;  // the log file of --keys=LOG, empty for --keys
 };
 
 }  // namespace
@@ -116,12 +125,16 @@ Command parse_command_line(const std::vector<std::string_view>& arguments) {
 Text help_text() {
   return "Usage: vornel10\n"
          "  or:  vornel10 --check PATH\n"
+         "  or:  vornel10 --keys[=LOG]\n"
          "Repair the notes file NOTES2.DAT of a PAF data set in place: clear the stray bytes\n"
          "behind the end of each individual's notes. Without arguments the program asks for\n"
          "the folder of the data set. Make a copy of the data set first.\n"
          "\n"
          "  --check PATH  report what a repair of the data set in PATH would change, and\n"
          "                change nothing\n"
+         "  --keys[=LOG]  show for each key pressed the bytes the terminal sends and the key\n"
+         "                the program makes of them, until q is pressed twice; with LOG,\n"
+         "                write each line to that file too\n"
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"
          "\n"
@@ -152,7 +165,7 @@ Text version_text() {
 Text usage_text(const Text& error) {
   return "vornel10: " + error +
          "\n"
-         "Usage: vornel10 [--check PATH | --help | --version]\n"
+         "Usage: vornel10 [--check PATH | --keys[=LOG] | --help | --version]\n"
          "Try 'vornel10 --help' for more information.\n";
 }
 

@@ -1,6 +1,7 @@
 // The program's command line: no arguments for the interactive repair, or one of --check PATH,
-// --help and --version in the usual long-option form (an unambiguous abbreviation is taken,
-// and --check=PATH too). The texts of the help, the version and the short usage. Pure.
+// --keys[=LOG] (the key probe), --help and --version in the usual long-option form (an unambiguous
+// abbreviation is taken, and --check=PATH too). The texts of the help, the version and the short
+// usage. Pure.
 #pragma once
 
 #include <string_view>
@@ -10,12 +11,13 @@
 
 namespace vornel {
 
-enum class CommandKind { kRepair, kCheck, kHelp, kVersion, kUsageError };
+enum class CommandKind { kRepair, kCheck, kKeys, kHelp, kVersion, kUsageError };
 
 struct Command {
   CommandKind kind = CommandKind::kRepair;
   Text check_path = {};  // for kCheck
   Text error = {};       // for kUsageError: what is wrong, one line
+  Text keys_log = {};    // for kKeys: the file that gets each line too; empty for none
   friend bool operator==(const Command&, const Command&) = default;
 };
 

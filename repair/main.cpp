@@ -1,7 +1,8 @@
 // vornel10: repairs the notes file NOTES2.DAT of a PAF data set in place. Without arguments it
 // sets up the console, the record files and the error state, runs the program and ends the run
 // with its exit status (or as the signal that ended it, once the terminal is put back). With
-// --check it reports what a repair would change; --help and --version explain the program.
+// --check it reports what a repair would change; --keys shows what the terminal's keys give;
+// --help and --version explain the program.
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -15,6 +16,7 @@
 #include "repair/run_sequence.h"
 #include "services/console/console.h"
 #include "services/console/terminal/console_backend.h"
+#include "services/console/terminal/key_probe.h"
 #include "services/files/host_file_system.h"
 #include "services/files/record_files.h"
 #include "services/runtime/error_state.h"
@@ -63,6 +65,8 @@ int run_command(const vornel::Command& command) {
       }
       return vornel::run_check(host, *typed, std::cout, std::cerr);
     }
+    case vornel::CommandKind::kKeys:
+      return vornel::run_key_probe(command.keys_log);
     case vornel::CommandKind::kHelp:
       std::cout << vornel::help_text() << std::flush;
       return std::cout ? 0 : kFailedStatus;

@@ -36,6 +36,13 @@ INSTANTIATE_TEST_SUITE_P(
             "CheckTakesAPathThatLooksLikeAnOption", {"--check", "--help"}, {K::kCheck, "--help"}},
         ParseCase{"CheckWithEmptyPath", {"--check="}, {K::kCheck, ""}},
         ParseCase{"Abbreviation", {"--ch", "x"}, {K::kCheck, "x"}},
+        ParseCase{"Keys", {"--keys"}, {K::kKeys}},
+        ParseCase{"KeysWithALog",
+                  {"--ke=/tmp/keys.log"},
+                  {.kind = K::kKeys, .keys_log = "/tmp/keys.log"}},
+        ParseCase{"KeysWithCheck",
+                  {"--keys", "--check", "x"},
+                  {K::kUsageError, "", "--check and --keys exclude each other"}},
         ParseCase{"Help", {"--help"}, {K::kHelp}}, ParseCase{"Version", {"--vers"}, {K::kVersion}},
         ParseCase{"HelpWinsOverTheOthers", {"--version", "--check", "x", "--help"}, {K::kHelp}},
         ParseCase{"DoubleDashAlone", {"--"}, {K::kRepair}},
@@ -77,7 +84,8 @@ TEST(CommandLineTexts, VersionIsTheGnuFormWithTheLicence) {
 TEST(CommandLineTexts, HelpNamesEveryOptionAndTheExitStatuses) {
   const Text help = help_text();
   EXPECT_TRUE(help.starts_with("Usage: vornel10\n"));
-  for (const char* part : {"--check PATH", "--help", "--version", "Exit status:", "128+N"}) {
+  for (const char* part :
+       {"--check PATH", "--keys[=LOG]", "--help", "--version", "Exit status:", "128+N"}) {
     EXPECT_NE(help.find(part), Text::npos) << part;
   }
 }
@@ -85,7 +93,7 @@ TEST(CommandLineTexts, HelpNamesEveryOptionAndTheExitStatuses) {
 TEST(CommandLineTexts, UsageSaysWhatIsWrongAndWhereHelpIs) {
   EXPECT_EQ(usage_text("unrecognized option '-h'"),
             "vornel10: unrecognized option '-h'\n"
-            "Usage: vornel10 [--check PATH | --help | --version]\n"
+            "Usage: vornel10 [--check PATH | --keys[=LOG] | --help | --version]\n"
             "Try 'vornel10 --help' for more information.\n");
 }
 

@@ -20,6 +20,6 @@ fi
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT COPYRIGHT; do
   grep -q "^$section" "$out" || { echo "no section $section"; exit 1; }
 done
-for word in --check --help --version VORNEL_DRIVES "MIT License"; do
+for word in --check --keys --help --version VORNEL_DRIVES "MIT License"; do
   grep -q -- "$word" "$out" || { echo "$word is not explained"; exit 1; }
 done

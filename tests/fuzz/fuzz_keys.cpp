@@ -82,11 +82,15 @@ std::vector<Key> decode(const std::string& stream, const SequenceTable& sequence
   KeyDecoder decoder(sequences);
   std::vector<Key> keys;
   bool paused = false;
-  auto take = [&](const std::optional<Text>& key) {
+  auto take_one = [&](const std::optional<Text>& key) {
     if (!key) return;
     check_key(*key);
     if (!key->empty()) keys.push_back({*key, paused});
     paused = false;
+  };
+  auto take = [&](const std::optional<Text>& key) {
+    take_one(key);
+    take_one(decoder.take_second());
   };
   for (std::size_t i = 0; i < stream.size(); ++i) {
     auto byte = static_cast<std::uint8_t>(stream[i]);

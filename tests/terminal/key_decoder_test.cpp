@@ -34,6 +34,8 @@ std::vector<Text> decode(KeyDecoder& decoder, const DecodeCase& c) {
   std::vector<Text> keys;
   auto keep = [&](const std::optional<Text>& key) {
     if (key && !key->empty()) keys.push_back(*key);
+    std::optional<Text> second = decoder.take_second();
+    if (second && !second->empty()) keys.push_back(*second);
   };
   for (char byte : c.bytes) keep(decoder.feed(static_cast<std::uint8_t>(byte)));
   if (c.pause) keep(decoder.pause());
@@ -121,7 +123,47 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"AltEnterDropped", "\x1b\r", false, {}},
         DecodeCase{"LoneEscAfterTheDelay", "\x1b", true, {"\x1b"}},
         DecodeCase{"TwoEscs", "\x1b\x1b", true, {"\x1b", "\x1b"}},
-        DecodeCase{"EscThenASequence", "\x1b\x1b[A", false, {"\x1b", ext(72)}},
+        // ESC before a whole sequence is Alt with its key, as rxvt sends Alt.
+        DecodeCase{"EscBeforeF1IsAltF1", "\x1b\x1b[11~", false, {ext(104)}},
+        DecodeCase{"EscBeforeF12IsAltF12", "\x1b\x1bOP\x1b\x1b[24~", false, {ext(104), ext(140)}},
+        DecodeCase{"EscBeforeAnArrowIsAltUpDropped", "\x1b\x1b[A", false, {}},
+        DecodeCase{"EscBeforeShiftF3Dropped", "\x1b\x1b[25~", false, {}},
+        DecodeCase{"EscEscThenALetterIsEscAndAltA",
+                   "\x1b\x1b"
+                   "a",
+                   false,
+                   {"\x1b", ext(30)}},
+        DecodeCase{"ThreeEscsThenF1", "\x1b\x1b\x1b[11~", false, {"\x1b", ext(104)}},
+        DecodeCase{"EscEscOAfterTheDelay", "\x1b\x1bO", true, {"\x1b", ext(24)}},
+        DecodeCase{"EscBeforeAnUnknownSequenceDropped",
+                   "\x1b\x1b[99x"
+                   "c",
+                   false,
+                   {"c"}},
+        // rxvt's own sequences.
+        DecodeCase{"RxvtShiftF3ToF10",
+                   "\x1b[25~\x1b[26~\x1b[28~\x1b[29~\x1b[31~\x1b[32~\x1b[33~\x1b[34~",
+                   false,
+                   {ext(86), ext(87), ext(88), ext(89), ext(90), ext(91), ext(92), ext(93)}},
+        DecodeCase{"RxvtShiftF11F12", "\x1b[23$\x1b[24$", false, {ext(135), ext(136)}},
+        DecodeCase{"RxvtCtrlF1F5F10F11F12",
+                   "\x1b[11^\x1b[15^\x1b[21^\x1b[23^\x1b[24^",
+                   false,
+                   {ext(94), ext(98), ext(103), ext(137), ext(138)}},
+        DecodeCase{"RxvtCtrlShiftFunctionKeysDropped",
+                   "\x1b[23@\x1b[25^\x1b[34@"
+                   "d",
+                   false,
+                   {"d"}},
+        DecodeCase{"RxvtHomeEndPagesWithCtrl",
+                   "\x1b[7~\x1b[8~\x1b[7^\x1b[8^\x1b[5^\x1b[6^",
+                   false,
+                   {ext(71), ext(79), ext(119), ext(117), ext(132), ext(118)}},
+        DecodeCase{"RxvtCtrlAndShiftArrows",
+                   "\x1bOd\x1bOc\x1bOa\x1b[b\x1b[7$\x1b[3$\x1b[3^"
+                   "e",
+                   false,
+                   {ext(115), ext(116), "e"}},
         DecodeCase{"BackspaceAsDelete", "\x7f", false, {"\x08"}},
         DecodeCase{"BackspaceAsCtrlH", "\x08", false, {"\x08"}},
         DecodeCase{"EnterAndCtrlJ", "\r\n", false, {"\r", "\n"}},
@@ -191,6 +233,46 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"SingleByteCapabilityIgnored", "\x08", false, {"\x08"}},
                       DecodeCase{"BuiltInsRemain", "\x1b[1;5D", false, {ext(115)}}),
     case_name);
+
+// A description that numbers the shifted function keys as rxvt and the Linux console do: kf13
+// is Shift-F3, kf21 Shift-F11, kf23 Ctrl-F1; kf49 is no key. The sequences are made up so that
+// only the description can name them.
+class ShiftedNumberingDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(ShiftedNumberingDecodeTest, GivesTheKeyTexts) {
+  const std::map<std::string, std::string> terminal = {
+      {"kf11", "\x1b[90~"}, {"kf12", "\x1b[91~"}, {"kf13", "\x1b[92~"}, {"kf20", "\x1b[93~"},
+      {"kf21", "\x1b[94~"}, {"kf23", "\x1b[95~"}, {"kf34", "\x1b[96~"}, {"kf49", "\x1b[97~"}};
+  KeyDecoder decoder(build_sequence_table(
+      [&](const char* name) -> std::optional<std::string> {
+        auto found = terminal.find(name);
+        if (found == terminal.end()) return std::nullopt;
+        return found->second;
+      },
+      KeyNumbering::kShiftedToF11));
+  EXPECT_EQ(decode(decoder, GetParam()), GetParam().keys);
+  EXPECT_FALSE(decoder.pending());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ShiftedNumberingDecodeTest,
+    ::testing::Values(
+        DecodeCase{"F11F12", "\x1b[90~\x1b[91~", false, {ext(133), ext(134)}},
+        DecodeCase{"ShiftF3AndShiftF10", "\x1b[92~\x1b[93~", false, {ext(86), ext(93)}},
+        DecodeCase{"ShiftF11", "\x1b[94~", false, {ext(135)}},
+        DecodeCase{"CtrlF1AndCtrlF12", "\x1b[95~\x1b[96~", false, {ext(94), ext(138)}},
+        DecodeCase{"NoAltNumbers", "\x1b[97~", false, {}}),
+    case_name);
+
+TEST(KeyNumberingTest, RxvtAndTheLinuxConsoleShiftToF11) {
+  for (const char* name : {"rxvt", "rxvt-unicode", "rxvt-unicode-256color", "linux"}) {
+    EXPECT_EQ(key_numbering_of(name), KeyNumbering::kShiftedToF11) << name;
+  }
+  for (const char* name :
+       {"xterm", "xterm-256color", "st-256color", "tmux-256color", "screen", ""}) {
+    EXPECT_EQ(key_numbering_of(name), KeyNumbering::kXterm) << name;
+  }
+}
 
 // A Latin-1 terminal sends each character as one byte.
 class Latin1DecodeTest : public ::testing::TestWithParam<DecodeCase> {

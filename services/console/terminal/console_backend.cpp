@@ -51,10 +51,10 @@ ConsoleBackend::ConsoleBackend() : parts_(std::make_unique<Parts>()) {
   } else {
     parts_->stream = std::make_unique<StreamSink>(1, charset);
     if (input_terminal) {
-      SequenceTable sequences = input_terminal_sequences();
-      parts_->raw_input = std::make_unique<RawInputMode>(0);
+      InputTerminal terminal = describe_input_terminal();
+      parts_->raw_input = std::make_unique<RawInputMode>(0, std::move(terminal.meta));
       parts_->keys = std::make_unique<TerminalKeys>(
-          0, KeyDecoder(std::move(sequences), HostCharset::from_locale()));
+          0, KeyDecoder(std::move(terminal.sequences), HostCharset::from_locale()));
     }
   }
   if (!input_terminal) parts_->keys = std::make_unique<StreamKeys>(0, charset);

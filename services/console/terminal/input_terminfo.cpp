@@ -5,19 +5,33 @@
 #include <curses.h>
 #include <term.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vornel {
 
-SequenceTable input_terminal_sequences() {
+namespace {
+
+std::optional<std::string> capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return std::nullopt;
+  return std::string(value);
+}
+
+std::string_view terminal_type() {
+  const char* name = std::getenv("TERM");
+  return name != nullptr ? name : "";
+}
+
+}  // namespace
+
+InputTerminal describe_input_terminal() {
   int error = 0;
-  if (setupterm(nullptr, 0, &error) != OK) return built_in_sequence_table();
-  return build_sequence_table([](const char* name) -> std::optional<std::string> {
-    char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return std::nullopt;
-    return std::string(value);
-  });
+  if (setupterm(nullptr, 0, &error) != OK) return {built_in_sequence_table(), std::nullopt};
+  return {build_sequence_table(capability, key_numbering_of(terminal_type())),
+          meta_escape_controls(terminal_type(), capability)};
 }
 
 }  // namespace vornel

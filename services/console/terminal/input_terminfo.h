@@ -2,11 +2,20 @@
 // output is redirected): its description is loaded alone, without taking the terminal over.
 #pragma once
 
+#include <optional>
+
 #include "services/console/terminal/key_table.h"
+#include "services/console/terminal/meta_escape_mode.h"
 
 namespace vornel {
 
-// The built-in sequences and those of the description named by TERM (none when unknown).
-[[nodiscard]] SequenceTable input_terminal_sequences();
+struct InputTerminal {
+  SequenceTable sequences;                 // the built-in ones and those of the description
+  std::optional<MetaEscapeControls> meta;  // for Alt as ESC, on the xterm family
+};
+
+// What the description named by TERM says of the keyboard (only the built-in sequences when
+// it is unknown).
+[[nodiscard]] InputTerminal describe_input_terminal();
 
 }  // namespace vornel

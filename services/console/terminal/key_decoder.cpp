@@ -60,26 +60,48 @@ std::optional<Text> KeyDecoder::feed(std::uint8_t byte) {
 
 std::optional<Text> KeyDecoder::pause() {
   if (!pending()) return std::nullopt;
+  if (!pending_.empty() && sequences_.contains(pending_)) return whole_sequence();
   Text key;  // an unfinished character is dropped
-  if (!pending_.empty()) {
-    auto whole = sequences_.find(pending_);
-    if (whole != sequences_.end()) {
-      key = whole->second;
-    } else if (pending_.size() == 1) {
-      key = Text(1, static_cast<char>(key::kEsc));
-    } else if (pending_.size() == 2) {
-      // ESC and a byte that could have begun a sequence: Alt-Shift-O comes as ESC O.
-      key = alt_key(static_cast<std::uint8_t>(pending_[1]));
-    }
+  if (pending_.size() == 1) {
+    key = Text(1, static_cast<char>(key::kEsc));
+  } else if (pending_.size() == 2) {
+    // ESC and a byte that could have begun a sequence: Alt-Shift-O comes as ESC O.
+    key = alt_key(static_cast<std::uint8_t>(pending_[1]));
   }
-  reset();
+  const bool two = escape_before_ && !pending_.empty();
+  clear_pending();
+  // ESC ESC is two Esc keys; ESC ESC O is Esc and then Alt-Shift-O.
+  if (two) return first_of_two(Text(1, static_cast<char>(key::kEsc)), key);
   return key;
 }
 
+std::optional<Text> KeyDecoder::take_second() {
+  return std::exchange(second_, std::nullopt);
+}
+
 void KeyDecoder::reset() {
+  clear_pending();
+  second_.reset();
+}
+
+void KeyDecoder::clear_pending() {
   pending_.clear();
   characters_.reset();
   character_after_escape_ = false;
+  escape_before_ = false;
+}
+
+// The pending bytes are a whole sequence of the table: its key, or Alt with it after an ESC.
+std::optional<Text> KeyDecoder::whole_sequence() {
+  Text key = sequences_.find(pending_)->second;
+  const bool alt = escape_before_;
+  clear_pending();
+  return alt ? alt_with(key) : key;
+}
+
+Text KeyDecoder::first_of_two(Text first, std::optional<Text> second) {
+  second_ = std::move(second);
+  return first;
 }
 
 std::optional<Text> KeyDecoder::start(std::uint8_t byte) {
@@ -94,11 +116,8 @@ std::optional<Text> KeyDecoder::start(std::uint8_t byte) {
 std::optional<Text> KeyDecoder::feed_escape(std::uint8_t byte) {
   pending_.push_back(static_cast<char>(byte));
   switch (match_pending()) {
-    case Match::kWhole: {
-      Text key = sequences_.find(pending_)->second;
-      reset();
-      return key;
-    }
+    case Match::kWhole:
+      return whole_sequence();
     case Match::kPrefix:
       return std::nullopt;
     case Match::kNone:
@@ -111,17 +130,28 @@ std::optional<Text> KeyDecoder::feed_escape(std::uint8_t byte) {
 // ESC and one byte that begins no known sequence.
 std::optional<Text> KeyDecoder::escape_and(std::uint8_t byte) {
   if (byte == '[' || byte == 'O') return std::nullopt;  // a control sequence begins
-  reset();
+  const Text esc(1, static_cast<char>(key::kEsc));
   if (byte == kEscape) {
-    // The first ESC was a key of its own; the second may begin a sequence.
+    // The second ESC may begin a sequence that the first makes an Alt key. Of three, the
+    // first is a key of its own.
+    const bool third = escape_before_;
     pending_.assign(1, static_cast<char>(byte));
-    return Text(1, static_cast<char>(key::kEsc));
+    escape_before_ = true;
+    if (third) return esc;
+    return std::nullopt;
   }
+  const bool esc_first = escape_before_;
+  clear_pending();
+  std::optional<Text> key;
   if (byte >= 0x80) {
     character_after_escape_ = true;
-    return feed_character(byte);
+    key = feed_character(byte);
+  } else {
+    key = alt_key(byte);
   }
-  return alt_key(byte);
+  // ESC ESC x: Esc, and then ESC x as Alt-x.
+  if (esc_first) return first_of_two(esc, key);
+  return key;
 }
 
 // A control sequence that the table does not know: read to its final byte and dropped.
@@ -129,7 +159,7 @@ std::optional<Text> KeyDecoder::continue_sequence(std::uint8_t byte) {
   const bool csi = pending_[1] == '[';
   if (!csi && pending_[1] != 'O') return restart_with(byte);
   if (is_final(byte)) {
-    reset();
+    clear_pending();
     return Text{};
   }
   const bool goes_on = is_parameter(byte) || (csi && is_intermediate(byte));
@@ -149,13 +179,13 @@ std::optional<Text> KeyDecoder::feed_character(std::uint8_t byte) {
     case HostCharacterReader::Step::kInvalid:
       // A byte that cannot go on the character begun may still begin a key of its own.
       if (continued) return restart_with(byte);
-      reset();
+      clear_pending();
       return Text{};
     case HostCharacterReader::Step::kCharacter:
       break;
   }
   const bool dropped = character_after_escape_;
-  reset();
+  clear_pending();
   if (dropped) return Text{};
   return character_key(character);
 }
@@ -172,7 +202,7 @@ std::optional<Text> KeyDecoder::character_key(char32_t character) const {
 
 // Drops the pending bytes and takes the byte as the start of a new key.
 std::optional<Text> KeyDecoder::restart_with(std::uint8_t byte) {
-  reset();
+  clear_pending();
   return start(byte).value_or(Text{});
 }
 

@@ -3,9 +3,14 @@
 
 #include <unistd.h>
 
+#include <utility>
+
+#include "services/console/terminal/input_wait.h"
+
 namespace vornel {
 
-RawInputMode::RawInputMode(int fd) : fd_(fd) {
+RawInputMode::RawInputMode(int fd, std::optional<MetaEscapeControls> meta)
+    : fd_(fd), meta_(std::move(meta)) {
   if (tcgetattr(fd_, &before_) != 0) return;
   saved_ = true;
   termios raw = before_;
@@ -15,11 +20,19 @@ RawInputMode::RawInputMode(int fd) : fd_(fd) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(fd_, TCSANOW, &raw);
+  if (meta_) send(meta_->switch_on);
+}
+
+// A control goes to the terminal on the input descriptor; where it cannot be written there
+// (opened for reading only) the mode simply stays.
+void RawInputMode::send(const std::string& control) {
+  [[maybe_unused]] bool sent = write_all(fd_, control.data(), control.size());
 }
 
 void RawInputMode::restore() {
   if (!saved_) return;
   saved_ = false;
+  if (meta_) send(meta_->put_back);
   tcsetattr(fd_, TCSANOW, &before_);
 }
 

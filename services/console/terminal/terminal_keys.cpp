@@ -66,6 +66,7 @@ void TerminalKeys::discard_typeahead() {
   }
   keys_.clear();
   decoder_.reset();
+  bytes_.clear();
 }
 
 bool TerminalKeys::read_waiting_bytes() {
@@ -88,13 +89,26 @@ void TerminalKeys::read_bytes() {
   }
   // End of file or EIO on a terminal: its window was closed or the line hung up.
   if (got <= 0) terminal_gone();
-  for (ssize_t i = 0; i < got; ++i) take(decoder_.feed(static_cast<std::uint8_t>(bytes[i])));
+  for (ssize_t i = 0; i < got; ++i) {
+    if (observer_) bytes_.push_back(bytes[i]);
+    take(decoder_.feed(static_cast<std::uint8_t>(bytes[i])));
+  }
   last_byte_ = std::chrono::steady_clock::now();
 }
 
 void TerminalKeys::take(const std::optional<Text>& key) {
+  if (!key) return;
+  take_one(*key);
+  if (std::optional<Text> second = decoder_.take_second()) take_one(*second);
+}
+
+void TerminalKeys::take_one(const Text& key) {
+  if (observer_) {
+    observer_(bytes_, key);
+    bytes_.clear();
+  }
   // A dropped key is taken from the input and forgotten.
-  if (key && !key->empty()) keys_.push_back(*key);
+  if (!key.empty()) keys_.push_back(key);
 }
 
 void TerminalKeys::resized() {

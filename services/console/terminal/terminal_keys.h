@@ -8,6 +8,8 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "services/console/console_seams.h"
 #include "services/console/terminal/key_decoder.h"
@@ -29,11 +31,17 @@ class TerminalKeys final : public KeySource {
   void discard_typeahead() override;
   std::optional<Text> read_line_bytes() override { return std::nullopt; }
 
+  // Called for every key the decoder completes, dropped ones (an empty text) included, with
+  // the bytes that made it; for the key probe.
+  using KeyObserver = std::function<void(const std::string& bytes, const Text& key)>;
+  void observe(KeyObserver observer) { observer_ = std::move(observer); }
+
  private:
   // Looks without waiting and reads what has come; false when nothing had.
   bool read_waiting_bytes();
   void read_bytes();
   void take(const std::optional<Text>& key);
+  void take_one(const Text& key);
   void resized();
   [[nodiscard]] std::chrono::milliseconds delay_left() const;
   KeyRead next_key();
@@ -45,6 +53,8 @@ class TerminalKeys final : public KeySource {
   std::chrono::milliseconds escape_delay_;
   std::chrono::steady_clock::time_point last_byte_{};
   std::deque<Text> keys_;
+  KeyObserver observer_;
+  std::string bytes_;  // the bytes of the key being decoded, for the observer
 };
 
 }  // namespace vornel

@@ -16,6 +16,7 @@
 #include "services/console/terminal/curses_glyphs.h"
 #include "services/console/terminal/cursor_control.h"
 #include "services/console/terminal/input_wait.h"
+#include "services/console/terminal/meta_escape_mode.h"
 #include "services/console/terminal/resize_signal.h"
 #include "services/console/terminal/screen_text.h"
 #include "services/console/terminal/terminal_unusable.h"
@@ -27,6 +28,7 @@ struct TerminalScreen::Curses {
   std::optional<std::string> set_style;    // sets the cursor style (underline, block, ...)
   std::optional<std::string> reset_style;  // the terminal's own cursor style again
   bool alternate_screen = false;           // the session runs on a screen of its own
+  std::optional<MetaEscapeControls> meta;  // Alt as ESC, switched on for the session
 };
 
 namespace {
@@ -51,6 +53,12 @@ void send(std::string_view control) {
 std::string terminal_name() {
   const char* name = std::getenv("TERM");
   return name != nullptr && *name != '\0' ? name : "(not set)";
+}
+
+// The name of the terminal description in use; empty when TERM is not set.
+std::string_view terminal_type() {
+  const char* name = std::getenv("TERM");
+  return name != nullptr ? name : "";
 }
 
 // Splits a text into lines of at most width characters, at blanks where it can.
@@ -112,6 +120,8 @@ void TerminalScreen::set_up() {
   curses_->set_style = capability("Ss");
   curses_->reset_style = capability("Se");
   curses_->alternate_screen = capability("smcup").has_value();
+  curses_->meta = meta_escape_controls(terminal_type(), capability);
+  if (curses_->meta) send(curses_->meta->switch_on);
   curs_set(0);
   bkgdset(static_cast<chtype>(COLOR_PAIR(pair)) | ' ');
   forget_drawn_cells();
@@ -122,6 +132,7 @@ void TerminalScreen::set_up() {
 void TerminalScreen::release() {
   finished_ = true;
   endwin();
+  put_back_meta_mode();
   delscreen(curses_->screen);
   curses_->screen = nullptr;
 }
@@ -181,6 +192,7 @@ void TerminalScreen::finish(const ScreenModel& last_screen) {
   }
   curs_set(1);
   endwin();
+  put_back_meta_mode();
   leave_last_screen();
   delscreen(curses_->screen);
   curses_->screen = nullptr;
@@ -211,8 +223,13 @@ void TerminalScreen::leave_last_screen() {
   }
 }
 
+void TerminalScreen::put_back_meta_mode() {
+  if (curses_->meta) send(curses_->meta->put_back);
+  curses_->meta.reset();
+}
+
 SequenceTable TerminalScreen::key_sequences() const {
-  return build_sequence_table(capability);
+  return build_sequence_table(capability, key_numbering_of(terminal_type()));
 }
 
 void TerminalScreen::draw() {

@@ -1,8 +1,9 @@
 // The console's output on a terminal, through ncursesw: the screen model drawn at the
 // top-left, cell by cell as it changes, at most about 60 times a second and always on flush;
 // the cursor hidden, or an underline or block; a notice while the terminal is smaller than
-// 80x25; and at the end the terminal given back as it was, with every row of the last screen
-// left on it and the cursor on the line after its last row that is not blank.
+// 80x25; Alt sent as ESC on the xterm family for the session; and at the end the terminal given
+// back as it was, with every row of the last screen left on it and the cursor on the line after its
+// last row that is not blank.
 #pragma once
 
 #include <array>
@@ -51,6 +52,7 @@ class TerminalScreen final : public ScreenSink {
  private:
   void set_up();
   void release();
+  void put_back_meta_mode();
   void leave_last_screen();
   void draw();
   void draw_cells();
