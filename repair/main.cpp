@@ -84,11 +84,17 @@ int run_command(const vornel::Command& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Only the character set is taken from the locale: numbers always print with a point. It
-  // decides how names, typed keys and redirected text are converted to and from code page 437.
+  // The process-wide settings, made here and nowhere else. Only the character set is taken
+  // from the locale: numbers always print with a point. It decides how names, typed keys and
+  // redirected text are converted to and from code page 437.
   std::setlocale(LC_CTYPE, "");
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const vornel::Command command = vornel::parse_command_line(arguments);
+  // The runs on the terminal catch the signals they wait on, before curses starts: it then
+  // leaves window size changes to this program.
+  const bool on_the_console =
+      command.kind == vornel::CommandKind::kRepair || command.kind == vornel::CommandKind::kKeys;
+  if (on_the_console) vornel::install_interrupt_handlers();
   if (command.kind != vornel::CommandKind::kRepair) {
     try {
       return run_command(command);
@@ -97,7 +103,6 @@ int main(int argc, char** argv) {
       return kFailedStatus;
     }
   }
-  vornel::install_interrupt_handlers();
   try {
     vornel::ConsoleBackend backend;
     return run(backend);

@@ -1,4 +1,4 @@
-// Terminating signals caught into a flag and a wake-up pipe.
+// The program's signals caught into flags and one wake-up pipe.
 #include "services/runtime/interrupts.h"
 
 #include <fcntl.h>
@@ -16,16 +16,36 @@ namespace vornel {
 namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
+volatile std::sig_atomic_t g_resized = 0;
 int g_wake_pipe[2] = {-1, -1};
 
-extern "C" void on_terminating_signal(int signal) {
-  int saved = errno;
-  if (g_signal == 0) g_signal = signal;
+void wake() {
   if (g_wake_pipe[1] >= 0) {
     char byte = 1;
     [[maybe_unused]] auto n = write(g_wake_pipe[1], &byte, 1);
   }
+}
+
+extern "C" void on_terminating_signal(int signal) {
+  int saved = errno;
+  if (g_signal == 0) g_signal = signal;
+  wake();
   errno = saved;
+}
+
+extern "C" void on_resize_signal(int) {
+  int saved = errno;
+  g_resized = 1;
+  wake();
+  errno = saved;
+}
+
+void catch_signal(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
@@ -34,18 +54,12 @@ void install_interrupt_handlers() {
   if (g_wake_pipe[0] < 0 && pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     g_wake_pipe[0] = g_wake_pipe[1] = -1;
   }
-  struct sigaction action {};
-  action.sa_handler = on_terminating_signal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) catch_signal(signal, on_terminating_signal);
+  catch_signal(SIGWINCH, on_resize_signal);
   // A terminal or pipe that goes away must end the run through the error paths, not kill it.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, nullptr);
+  catch_signal(SIGPIPE, SIG_IGN);
   // A file size limit makes a write short (EFBIG) instead of killing the process.
-  sigaction(SIGXFSZ, &ignore, nullptr);
+  catch_signal(SIGXFSZ, SIG_IGN);
 }
 
 int pending_interrupt() {
@@ -56,8 +70,20 @@ void throw_if_interrupted() {
   if (g_signal != 0) throw Interrupted{g_signal};
 }
 
-int interrupt_wake_fd() {
+bool take_resize() {
+  if (g_resized == 0) return false;
+  g_resized = 0;
+  return true;
+}
+
+int signal_wake_fd() {
   return g_wake_pipe[0];
+}
+
+void drain_signal_wake() {
+  char drained[64];
+  while (g_wake_pipe[0] >= 0 && read(g_wake_pipe[0], drained, sizeof drained) > 0) {
+  }
 }
 
 void die_of_signal(int signal) {

@@ -6,6 +6,7 @@
 //   line    reads a line after the prompt "> " and shows it in hexadecimal ("line: 61 62").
 // Each mode first shows "ready" on row 1. A terminating signal ends it as the program does:
 // the terminal put back, then the signal's own death.
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -89,6 +90,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: console_probe glyphs|keys|line\n");
     return 2;
   }
+  // As the program does at its start: the locale's character set and the signal handlers.
+  std::setlocale(LC_CTYPE, "");
+  vornel::install_interrupt_handlers();
   try {
     return vornel::run(argv[1]);
   } catch (const vornel::TerminalUnusable& unusable) {

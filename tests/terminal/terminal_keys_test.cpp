@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "services/console/key_codes.h"
+#include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
 #include "tests/terminal/pipe.h"
 
@@ -21,12 +22,10 @@ class TerminalKeysTest : public ::testing::Test {
  protected:
   TerminalKeys keys_with_delay(std::chrono::milliseconds delay) {
     return TerminalKeys(
-        terminal_.read_end, KeyDecoder(built_in_sequence_table()), resize_.read_end,
-        [this] { ++resizes_; }, delay);
+        terminal_.read_end, KeyDecoder(built_in_sequence_table()), [this] { ++resizes_; }, delay);
   }
 
   Pipe terminal_;
-  Pipe resize_;
   int resizes_ = 0;
 };
 
@@ -63,10 +62,14 @@ TEST_F(TerminalKeysTest, DiscardDropsTheKeysTypedAhead) {
 
 TEST_F(TerminalKeysTest, AResizeWakesTheWaitAndIsHandled) {
   TerminalKeys keys = keys_with_delay(20ms);
-  resize_.write_text("!");
+  install_interrupt_handlers();
+  std::raise(SIGWINCH);
+  std::raise(SIGWINCH);  // two changes in a row are one wake-up
   terminal_.write_text("x");
   EXPECT_EQ(keys.wait().key, "x");
   EXPECT_EQ(resizes_, 1);
+  EXPECT_TRUE(take_resize());
+  EXPECT_FALSE(take_resize());
 }
 
 TEST_F(TerminalKeysTest, ATerminalThatWentAwayEndsTheWaitAsAHangup) {

@@ -8,13 +8,11 @@
 #include "services/charset/host_charset.h"
 #include "services/console/terminal/input_terminfo.h"
 #include "services/console/terminal/raw_input_mode.h"
-#include "services/console/terminal/resize_signal.h"
 #include "services/console/terminal/size_notice_keys.h"
 #include "services/console/terminal/stream_keys.h"
 #include "services/console/terminal/stream_sink.h"
 #include "services/console/terminal/terminal_keys.h"
 #include "services/console/terminal/terminal_screen.h"
-#include "services/runtime/interrupts.h"
 
 namespace vornel {
 struct ConsoleBackend::Parts {
@@ -27,22 +25,14 @@ struct ConsoleBackend::Parts {
 };
 
 ConsoleBackend::ConsoleBackend() : parts_(std::make_unique<Parts>()) {
-  install_interrupt_handlers();
   const bool input_terminal = isatty(0) == 1;
   const HostCharset charset = HostCharset::from_locale();  // of redirected streams
   if (isatty(1) == 1) {
-    // Before curses starts, so that it leaves window size changes to this program.
-    int resize_fd = install_resize_signal();
-    try {
-      parts_->screen = std::make_unique<TerminalScreen>();
-    } catch (...) {
-      remove_resize_signal();
-      throw;
-    }
+    parts_->screen = std::make_unique<TerminalScreen>();
     if (input_terminal) {
       TerminalScreen* screen = parts_->screen.get();
       parts_->terminal_keys = std::make_unique<TerminalKeys>(
-          0, KeyDecoder(screen->key_sequences(), HostCharset::from_locale()), resize_fd,
+          0, KeyDecoder(screen->key_sequences(), HostCharset::from_locale()),
           [screen] { screen->check_resize(); });
       parts_->keys = std::make_unique<SizeNoticeKeys>(
           *parts_->terminal_keys, [screen] { return screen->size_notice_shown(); },
@@ -79,7 +69,6 @@ void ConsoleBackend::finish(const ScreenModel& last_screen) {
   if (parts_->screen) parts_->screen->finish(last_screen);
   if (parts_->stream) parts_->stream->finish();
   if (parts_->raw_input) parts_->raw_input->restore();
-  remove_resize_signal();
 }
 
 }  // namespace vornel

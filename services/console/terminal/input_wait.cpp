@@ -1,4 +1,4 @@
-// poll() over the input, the interrupt wake-up pipe and the caller's own descriptor.
+// poll() over the input and the signals' wake-up pipe.
 #include "services/console/terminal/input_wait.h"
 
 #include <poll.h>
@@ -11,20 +11,22 @@
 
 namespace vornel {
 
-InputReady wait_for_input(int fd, int timeout_ms, int other_fd) {
+InputReady wait_for_input(int fd, int timeout_ms) {
   for (;;) {
     throw_if_interrupted();
-    pollfd fds[3] = {{fd, POLLIN, 0}, {interrupt_wake_fd(), POLLIN, 0}, {other_fd, POLLIN, 0}};
-    int ready = ::poll(fds, 3, timeout_ms);  // negative descriptors are skipped by poll
+    pollfd fds[2] = {{fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
+    int ready = ::poll(fds, 2, timeout_ms);  // a negative descriptor is skipped by poll
     if (ready < 0) {
       if (errno == EINTR) continue;
-      return {.input = false, .hangup = true, .other = false};
+      return {.input = false, .hangup = true, .woken = false};
     }
     throw_if_interrupted();
     InputReady result;
     result.input = (fds[0].revents & POLLIN) != 0;
     result.hangup = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-    result.other = (fds[2].revents & POLLIN) != 0;
+    // Several signals in a row are one wake-up.
+    result.woken = (fds[1].revents & POLLIN) != 0;
+    if (result.woken) drain_signal_wake();
     return result;
   }
 }

@@ -1,5 +1,5 @@
-// Waiting for input on a descriptor without spinning, woken by the terminating signals (which
-// end the wait by throwing Interrupted) and, optionally, by one more descriptor of the caller's.
+// Waiting for input on a descriptor without spinning, woken by the program's signals: the
+// terminating ones end the wait by throwing Interrupted, a window size change just wakes it.
 #pragma once
 
 #include <cstddef>
@@ -9,12 +9,12 @@ namespace vornel {
 struct InputReady {
   bool input = false;   // the descriptor has bytes (or its end) to read
   bool hangup = false;  // the descriptor's other side has gone away
-  bool other = false;   // the caller's other descriptor became readable
+  bool woken = false;   // a signal came that does not end the run (a window size change)
 };
 
 // Waits at most timeout_ms (-1: no limit, 0: only looks). Throws Interrupted when a
 // terminating signal has come, before or during the wait.
-[[nodiscard]] InputReady wait_for_input(int fd, int timeout_ms, int other_fd = -1);
+[[nodiscard]] InputReady wait_for_input(int fd, int timeout_ms);
 
 // Writes all bytes, retrying after signals and short writes. False when the write failed
 // (a closed pipe, a full disk); the bytes are then lost.

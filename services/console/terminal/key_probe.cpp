@@ -11,7 +11,6 @@
 
 #include "services/console/console.h"
 #include "services/console/terminal/input_wait.h"
-#include "services/console/terminal/resize_signal.h"
 #include "services/console/terminal/terminal_keys.h"
 #include "services/console/terminal/terminal_screen.h"
 #include "services/console/terminal/terminal_unusable.h"
@@ -105,14 +104,11 @@ int run_key_probe(const std::string& log_path) {
     std::perror(("vornel10: " + log_path).c_str());
     return 1;
   }
-  install_interrupt_handlers();
-  const int resize_fd = install_resize_signal();
   int signal = 0;
   try {
     TerminalScreen screen;
     std::deque<Observed> observed;
-    TerminalKeys keys(0, KeyDecoder(screen.key_sequences()), resize_fd,
-                      [&screen] { screen.check_resize(); });
+    TerminalKeys keys(0, KeyDecoder(screen.key_sequences()), [&screen] { screen.check_resize(); });
     keys.observe([&observed](const std::string& bytes, const Text& key) {
       observed.push_back({bytes, key});
     });
@@ -125,11 +121,9 @@ int run_key_probe(const std::string& log_path) {
     }
     screen.finish(console.screen());
   } catch (const TerminalUnusable& unusable) {
-    remove_resize_signal();
     std::fprintf(stderr, "vornel10: %s\n", unusable.what());
     return 1;
   }
-  remove_resize_signal();
   log.line(signal != 0 ? "ended by signal " + std::to_string(signal) : "end");
   if (signal != 0) die_of_signal(signal);
   return 0;

@@ -22,11 +22,10 @@ constexpr std::size_t kReadSize = 256;
 
 }  // namespace
 
-TerminalKeys::TerminalKeys(int fd, KeyDecoder decoder, int resize_fd,
-                           std::function<void()> on_resize, std::chrono::milliseconds escape_delay)
+TerminalKeys::TerminalKeys(int fd, KeyDecoder decoder, std::function<void()> on_resize,
+                           std::chrono::milliseconds escape_delay)
     : fd_(fd),
       decoder_(std::move(decoder)),
-      resize_fd_(resize_fd),
       on_resize_(std::move(on_resize)),
       escape_delay_(escape_delay) {}
 
@@ -50,8 +49,8 @@ KeyRead TerminalKeys::wait() {
       }
       timeout_ms = static_cast<int>(left.count());
     }
-    InputReady ready = wait_for_input(fd_, timeout_ms, resize_fd_);
-    if (ready.other) resized();
+    InputReady ready = wait_for_input(fd_, timeout_ms);
+    if (ready.woken) resized();
     if (ready.input) {
       read_bytes();
     } else if (ready.hangup) {
@@ -70,8 +69,8 @@ void TerminalKeys::discard_typeahead() {
 }
 
 bool TerminalKeys::read_waiting_bytes() {
-  InputReady ready = wait_for_input(fd_, 0, resize_fd_);
-  if (ready.other) resized();
+  InputReady ready = wait_for_input(fd_, 0);
+  if (ready.woken) resized();
   if (!ready.input) {
     if (ready.hangup) terminal_gone();
     return false;
@@ -112,9 +111,6 @@ void TerminalKeys::take_one(const Text& key) {
 }
 
 void TerminalKeys::resized() {
-  // One read, as poll() said there is something: several resizes in a row are one redraw.
-  char drained[64];
-  [[maybe_unused]] auto n = ::read(resize_fd_, drained, sizeof drained);
   if (on_resize_) on_resize_();
 }
 

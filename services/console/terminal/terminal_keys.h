@@ -20,8 +20,9 @@ class TerminalKeys final : public KeySource {
  public:
   static constexpr std::chrono::milliseconds kEscapeDelay{50};
 
-  // Reads keys from fd. When resize_fd becomes readable it is drained and on_resize runs.
-  TerminalKeys(int fd, KeyDecoder decoder, int resize_fd = -1, std::function<void()> on_resize = {},
+  // Reads keys from fd. When a wait is woken by a signal that does not end the run (a window
+  // size change), on_resize runs.
+  TerminalKeys(int fd, KeyDecoder decoder, std::function<void()> on_resize = {},
                std::chrono::milliseconds escape_delay = kEscapeDelay);
 
   bool is_terminal() const override { return true; }
@@ -48,7 +49,6 @@ class TerminalKeys final : public KeySource {
 
   int fd_;
   KeyDecoder decoder_;
-  int resize_fd_;
   std::function<void()> on_resize_;
   std::chrono::milliseconds escape_delay_;
   std::chrono::steady_clock::time_point last_byte_{};

@@ -6,7 +6,6 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -17,9 +16,9 @@
 #include "services/console/terminal/cursor_control.h"
 #include "services/console/terminal/input_wait.h"
 #include "services/console/terminal/meta_escape_mode.h"
-#include "services/console/terminal/resize_signal.h"
 #include "services/console/terminal/screen_text.h"
 #include "services/console/terminal/terminal_unusable.h"
+#include "services/runtime/interrupts.h"
 
 namespace vornel {
 
@@ -78,8 +77,7 @@ std::vector<std::string> wrap(const std::string& text, std::size_t width) {
 }  // namespace
 
 TerminalScreen::TerminalScreen() : curses_(std::make_unique<Curses>()) {
-  // Only the character type follows the user's locale; numbers and messages stay as they are.
-  std::setlocale(LC_CTYPE, "");
+  // The locale's character set was taken at the program's start.
   unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   curses_->screen = newterm(nullptr, stdout, stdin);
   if (curses_->screen == nullptr) {
