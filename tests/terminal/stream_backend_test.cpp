@@ -3,8 +3,10 @@
 // and both in the C locale's plain bytes and in UTF-8.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <deque>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
 #include "tests/terminal/pipe.h"
+#include "tests/terminal/scripted_input.h"
 
 namespace vornel {
 namespace {
@@ -107,7 +110,7 @@ TEST_P(StreamKeysTest, ReadsKeysAndLines) {
   Pipe pipe;
   pipe.write_text(c.input);
   pipe.close_write();
-  StreamKeys keys(pipe.read_end, kBytes);
+  StreamKeys keys(std::make_unique<DescriptorInput>(pipe.read_end), kBytes);
   std::vector<std::optional<Text>> results;
   for (char step : c.steps) {
     if (step == 'L') {
@@ -145,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StreamKeysWaitTest, PollFindsNothingUntilInputComes) {
   Pipe pipe;
-  StreamKeys keys(pipe.read_end, kBytes);
+  StreamKeys keys(std::make_unique<DescriptorInput>(pipe.read_end), kBytes);
   EXPECT_FALSE(keys.poll().has_value());
   pipe.write_text("q");
   EXPECT_FALSE(keys.poll().has_value()) << "the line is not complete yet";
@@ -161,7 +164,7 @@ TEST(StreamKeysWaitTest, ATerminatingSignalEndsTheWait) {
       {
         install_interrupt_handlers();
         Pipe pipe;
-        StreamKeys keys(pipe.read_end, kBytes);
+        StreamKeys keys(std::make_unique<DescriptorInput>(pipe.read_end), kBytes);
         std::thread sender([] {
           std::this_thread::sleep_for(std::chrono::milliseconds(50));
           kill(getpid(), SIGTERM);
@@ -176,6 +179,17 @@ TEST(StreamKeysWaitTest, ATerminatingSignalEndsTheWait) {
         std::_Exit(code);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// Reads that fail in process: an interrupted read is read again; input that can no longer be
+// read ends, its last line counting as a line.
+TEST(StreamKeysInput, AnInterruptedReadGoesOnAndAReadErrorEndsTheInput) {
+  StreamKeys keys(std::make_unique<testing::ScriptedInput>(std::deque<testing::ScriptedInput::Step>{
+                      {"x\n/sr", 0}, {"", EINTR}, {"v/paf", 0}, {"", EIO}}),
+                  kBytes);
+  EXPECT_EQ(keys.wait().key, "x");
+  EXPECT_EQ(keys.read_line_bytes(), Text("/srv/paf"));
+  EXPECT_TRUE(keys.wait().end_of_input);
 }
 
 TEST(InputLinesTest, ALineEndSplitAcrossReadsIsOneLineEnd) {
@@ -220,7 +234,7 @@ TEST_F(Utf8Streams, KeysAndLinesAreTakenInCodePage437) {
   Pipe pipe;
   pipe.write_text("\xC3\xA9t\xC3\xA9\n\xC3\x89\xE2\x82\xAC\n");
   pipe.close_write();
-  StreamKeys keys(pipe.read_end, *charset_);
+  StreamKeys keys(std::make_unique<DescriptorInput>(pipe.read_end), *charset_);
   EXPECT_EQ(keys.wait().key, "\x82");
   EXPECT_EQ(keys.read_line_bytes(), "\x90");
   EXPECT_TRUE(keys.wait().end_of_input);

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <deque>
 
 #include "services/console/key_codes.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
 #include "tests/terminal/pipe.h"
+#include "tests/terminal/scripted_input.h"
 
 namespace vornel {
 namespace {
@@ -22,7 +25,8 @@ class TerminalKeysTest : public ::testing::Test {
  protected:
   TerminalKeys keys_with_delay(std::chrono::milliseconds delay) {
     return TerminalKeys(
-        terminal_.read_end, KeyDecoder(built_in_sequence_table()), [this] { ++resizes_; }, delay);
+        std::make_unique<DescriptorInput>(terminal_.read_end),
+        KeyDecoder(built_in_sequence_table()), [this] { ++resizes_; }, delay);
   }
 
   Pipe terminal_;
@@ -75,6 +79,23 @@ TEST_F(TerminalKeysTest, AResizeWakesTheWaitAndIsHandled) {
 TEST_F(TerminalKeysTest, ATerminalThatWentAwayEndsTheWaitAsAHangup) {
   TerminalKeys keys = keys_with_delay(20ms);
   terminal_.close_write();
+  try {
+    keys.wait();
+    FAIL() << "the wait returned";
+  } catch (const Interrupted& interrupted) {
+    EXPECT_EQ(interrupted.signal, SIGHUP);
+  }
+}
+
+// Reads that fail in process: an interrupted read is read again, a read error is the terminal
+// gone.
+TEST(TerminalKeysInput, AnInterruptedReadGoesOnAndAReadErrorIsAHangup) {
+  TerminalKeys keys(
+      std::make_unique<testing::ScriptedInput>(
+          std::deque<testing::ScriptedInput::Step>{{"a", 0}, {"", EINTR}, {"b", 0}, {"", EIO}}),
+      KeyDecoder(built_in_sequence_table()));
+  EXPECT_EQ(keys.wait().key, "a");
+  EXPECT_EQ(keys.wait().key, "b");
   try {
     keys.wait();
     FAIL() << "the wait returned";

@@ -32,7 +32,8 @@ ConsoleBackend::ConsoleBackend() : parts_(std::make_unique<Parts>()) {
     if (input_terminal) {
       TerminalScreen* screen = parts_->screen.get();
       parts_->terminal_keys = std::make_unique<TerminalKeys>(
-          0, KeyDecoder(screen->key_sequences(), HostCharset::from_locale()),
+          std::make_unique<DescriptorInput>(0),
+          KeyDecoder(screen->key_sequences(), HostCharset::from_locale()),
           [screen] { screen->check_resize(); });
       parts_->keys = std::make_unique<SizeNoticeKeys>(
           *parts_->terminal_keys, [screen] { return screen->size_notice_shown(); },
@@ -44,10 +45,12 @@ ConsoleBackend::ConsoleBackend() : parts_(std::make_unique<Parts>()) {
       InputTerminal terminal = describe_input_terminal();
       parts_->raw_input = std::make_unique<RawInputMode>(0, std::move(terminal.meta));
       parts_->keys = std::make_unique<TerminalKeys>(
-          0, KeyDecoder(std::move(terminal.sequences), HostCharset::from_locale()));
+          std::make_unique<DescriptorInput>(0),
+          KeyDecoder(std::move(terminal.sequences), HostCharset::from_locale()));
     }
   }
-  if (!input_terminal) parts_->keys = std::make_unique<StreamKeys>(0, charset);
+  if (!input_terminal)
+    parts_->keys = std::make_unique<StreamKeys>(std::make_unique<DescriptorInput>(0), charset);
 }
 
 ConsoleBackend::~ConsoleBackend() {

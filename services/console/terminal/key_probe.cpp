@@ -88,7 +88,8 @@ void show_keys(Console& console, TerminalKeys& keys, std::deque<Observed>& obser
       q_before = q;
       continue;
     }
-    [[maybe_unused]] InputReady ready = wait_for_input(0, kWakeEveryMs);
+    // Waits without taking a byte, so that an ESC alone still comes out after its delay.
+    [[maybe_unused]] InputReady ready = DescriptorInput(0).wait(kWakeEveryMs);
   }
 }
 
@@ -108,7 +109,8 @@ int run_key_probe(const std::string& log_path) {
   try {
     TerminalScreen screen;
     std::deque<Observed> observed;
-    TerminalKeys keys(0, KeyDecoder(screen.key_sequences()), [&screen] { screen.check_resize(); });
+    TerminalKeys keys(std::make_unique<DescriptorInput>(0), KeyDecoder(screen.key_sequences()),
+                      [&screen] { screen.check_resize(); });
     keys.observe([&observed](const std::string& bytes, const Text& key) {
       observed.push_back({bytes, key});
     });

@@ -2,14 +2,11 @@
 // the locale's character set.
 #include "services/console/terminal/stream_keys.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "services/charset/composed_letters.h"
 #include "services/charset/cp437.h"
 #include "services/console/key_codes.h"
-#include "services/console/terminal/input_wait.h"
 #include "services/runtime/interrupts.h"
 
 namespace vornel {
@@ -83,7 +80,8 @@ Text key_of_entry(const Text& entry) {
   return entry.substr(0, 1);
 }
 
-StreamKeys::StreamKeys(int fd, const HostCharset& charset) : fd_(fd), charset_(charset) {}
+StreamKeys::StreamKeys(std::unique_ptr<InputDevice> input, const HostCharset& charset)
+    : input_(std::move(input)), charset_(charset) {}
 
 std::optional<KeyRead> StreamKeys::poll() {
   throw_if_interrupted();
@@ -115,20 +113,20 @@ std::optional<Text> StreamKeys::next_entry(bool wait) {
 }
 
 bool StreamKeys::fill(bool wait) {
-  InputReady ready = wait_for_input(fd_, wait ? -1 : 0);
+  InputReady ready = input_->wait(wait ? -1 : 0);
   if (!wait && !ready.input && !ready.hangup) return false;
   char block[kReadSize];
   for (;;) {
-    ssize_t got = ::read(fd_, block, sizeof block);
+    std::int64_t got = input_->read(block, sizeof block);
     if (got > 0) {
       lines_.add(std::string_view(block, static_cast<std::size_t>(got)));
       return true;
     }
-    if (got < 0 && errno == EINTR) {
+    if (got == -EINTR) {
       throw_if_interrupted();
       continue;
     }
-    if (got < 0 && errno == EAGAIN) return false;
+    if (got == -EAGAIN) return false;
     // The end of the input, or input that can no longer be read: either way no more lines.
     lines_.end();
     return false;

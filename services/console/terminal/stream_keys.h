@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "services/charset/host_charset.h"
 #include "services/console/console_seams.h"
+#include "services/console/terminal/input_device.h"
 
 namespace vornel {
 
@@ -47,7 +49,7 @@ class InputLines {
 
 class StreamKeys final : public KeySource {
  public:
-  StreamKeys(int fd, const HostCharset& charset);
+  StreamKeys(std::unique_ptr<InputDevice> input, const HostCharset& charset);
 
   bool is_terminal() const override { return false; }
   // The key of a line that is already there whole; nothing while the line is incomplete.
@@ -66,7 +68,7 @@ class StreamKeys final : public KeySource {
   // or (without waiting) while the line is incomplete.
   std::optional<Text> next_entry(bool wait);
 
-  int fd_;
+  std::unique_ptr<InputDevice> input_;
   HostCharset charset_;
   InputLines lines_;
 };

@@ -1,13 +1,10 @@
 // Reading a terminal's bytes and turning them into keys.
 #include "services/console/terminal/terminal_keys.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <csignal>
 #include <utility>
 
-#include "services/console/terminal/input_wait.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
 
@@ -22,9 +19,9 @@ constexpr std::size_t kReadSize = 256;
 
 }  // namespace
 
-TerminalKeys::TerminalKeys(int fd, KeyDecoder decoder, std::function<void()> on_resize,
-                           std::chrono::milliseconds escape_delay)
-    : fd_(fd),
+TerminalKeys::TerminalKeys(std::unique_ptr<InputDevice> input, KeyDecoder decoder,
+                           std::function<void()> on_resize, std::chrono::milliseconds escape_delay)
+    : input_(std::move(input)),
       decoder_(std::move(decoder)),
       on_resize_(std::move(on_resize)),
       escape_delay_(escape_delay) {}
@@ -49,7 +46,7 @@ KeyRead TerminalKeys::wait() {
       }
       timeout_ms = static_cast<int>(left.count());
     }
-    InputReady ready = wait_for_input(fd_, timeout_ms);
+    InputReady ready = input_->wait(timeout_ms);
     if (ready.woken) resized();
     if (ready.input) {
       read_bytes();
@@ -69,7 +66,7 @@ void TerminalKeys::discard_typeahead() {
 }
 
 bool TerminalKeys::read_waiting_bytes() {
-  InputReady ready = wait_for_input(fd_, 0);
+  InputReady ready = input_->wait(0);
   if (ready.woken) resized();
   if (!ready.input) {
     if (ready.hangup) terminal_gone();
@@ -81,14 +78,14 @@ bool TerminalKeys::read_waiting_bytes() {
 
 void TerminalKeys::read_bytes() {
   char bytes[kReadSize];
-  ssize_t got = ::read(fd_, bytes, sizeof bytes);
-  if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+  std::int64_t got = input_->read(bytes, sizeof bytes);
+  if (got == -EINTR || got == -EAGAIN) {
     throw_if_interrupted();
     return;
   }
   // End of file or EIO on a terminal: its window was closed or the line hung up.
   if (got <= 0) terminal_gone();
-  for (ssize_t i = 0; i < got; ++i) {
+  for (std::int64_t i = 0; i < got; ++i) {
     if (observer_) bytes_.push_back(bytes[i]);
     take(decoder_.feed(static_cast<std::uint8_t>(bytes[i])));
   }

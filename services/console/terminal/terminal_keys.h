@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "services/console/console_seams.h"
+#include "services/console/terminal/input_device.h"
 #include "services/console/terminal/key_decoder.h"
 
 namespace vornel {
@@ -20,9 +22,10 @@ class TerminalKeys final : public KeySource {
  public:
   static constexpr std::chrono::milliseconds kEscapeDelay{50};
 
-  // Reads keys from fd. When a wait is woken by a signal that does not end the run (a window
-  // size change), on_resize runs.
-  TerminalKeys(int fd, KeyDecoder decoder, std::function<void()> on_resize = {},
+  // Reads keys from the terminal's input. When a wait is woken by a signal that does not end
+  // the run (a window size change), on_resize runs.
+  TerminalKeys(std::unique_ptr<InputDevice> input, KeyDecoder decoder,
+               std::function<void()> on_resize = {},
                std::chrono::milliseconds escape_delay = kEscapeDelay);
 
   bool is_terminal() const override { return true; }
@@ -47,7 +50,7 @@ class TerminalKeys final : public KeySource {
   [[nodiscard]] std::chrono::milliseconds delay_left() const;
   KeyRead next_key();
 
-  int fd_;
+  std::unique_ptr<InputDevice> input_;
   KeyDecoder decoder_;
   std::function<void()> on_resize_;
   std::chrono::milliseconds escape_delay_;
