@@ -246,6 +246,17 @@ INSTANTIATE_TEST_SUITE_P(Robustness, SmallWindowTest,
                                   std::to_string(case_info.param.rows);
                          });
 
+// A terminal that cannot be made larger does not hold the user: Ctrl-C at the notice ends the
+// run as an interrupt would, before anything is opened.
+TEST_F(TerminalRobustness, CtrlCAtTheSizeNoticeEndsTheRun) {
+  start(small_set(), 79, 24);
+  ASSERT_TRUE(session_->wait_for_text(kSizeNotice)) << session_->screen_text();
+  EXPECT_NE(session_->screen_text().find("Ctrl-C ends the program."), std::string::npos);
+  session_->send_keys({"C-c"});
+  EXPECT_EQ(exit_status(), 130);
+  EXPECT_TRUE(read_set(folder_).notes == data_.notes) << "NOTES2.DAT changed";
+}
+
 // The terminal goes away with a hangup signal (the usual case), or only its side is closed
 // while the program runs in a session of its own, so that no signal comes.
 struct Disappearance {
