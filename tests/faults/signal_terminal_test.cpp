@@ -15,6 +15,7 @@
 #include "tests/faults/notes_comparison.h"
 #include "tests/faults/process_watch.h"
 #include "tests/repair/program_run.h"
+#include "tests/support/watched_run.h"
 #include "tests/terminal/tmux/tmux_session.h"
 #include "tools/dataset/files.h"
 
@@ -51,9 +52,7 @@ TEST_P(SignalOnTheTerminal, EndsAsTheSignalWithTheTerminalsModesKept) {
   const LargeSet& large = large_set();
   dataset::write_data_set(data(), large.set);
   TmuxSession session;
-  session.run("stty -g > before; sh -c 'echo $$ > pid; exec " + program_path() +
-                  "'; echo $? > status; stty -g > after",
-              {}, folder_.typed());
+  session.run(watched_line(program_path()), {}, folder_.typed());
   ASSERT_TRUE(session.wait_for_text("Press any key to continue")) << session.screen_text();
   session.send_keys({"Space"});
   ASSERT_TRUE(session.wait_for_text("Enter Drive:")) << session.screen_text();

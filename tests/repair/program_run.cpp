@@ -6,15 +6,13 @@
 #include <stdexcept>
 
 #include "repair/run_sequence.h"
+#include "tests/support/report_text.h"
+#include "tests/support/scratch_path.h"
 #include "tools/dataset/files.h"
 
 namespace vornel::testing {
 
-TempFolder::TempFolder() {
-  char name[] = "/tmp/vnXXXXXX";
-  if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-  path_ = name;
-}
+TempFolder::TempFolder() : path_(make_scratch_folder("vn")) {}
 
 TempFolder::~TempFolder() {
   std::error_code ignored;
@@ -53,18 +51,7 @@ RunOutcome ProgramRun::run() {
 }
 
 std::vector<int> ProgramRun::shown_rins() const {
-  // After the label, each RIN is a line of its own up to the final message.
-  std::vector<int> rins;
-  const std::string& stream = sink.stream();
-  std::size_t at = stream.find("Checking Notes for RIN#  \r\n");
-  if (at == std::string::npos) return rins;
-  std::istringstream lines(stream.substr(at));
-  std::string line;
-  std::getline(lines, line);
-  while (std::getline(lines, line) && line.starts_with(' ')) {
-    rins.push_back(std::atoi(line.c_str()));
-  }
-  return rins;
+  return testing::shown_rins(sink.stream());
 }
 
 void write_set(const TempFolder& folder, const dataset::DataSet& set) {
