@@ -2,6 +2,8 @@
 #   make run    builds, makes the sample data set in build/sample/ and starts the program
 #   make test   installs what is missing, builds, runs every test, then again under sanitizers
 #   make bench  measures a repair of a large data set (not a test)
+#   make mutate plants small faults one at a time in a copy of the tree and reports each caught
+#               or missed by the tests (not part of `make test`)
 #   make package  builds the Debian package vornel10_*.deb in $(BUILD)/
 
 BUILD      ?= build
@@ -9,7 +11,7 @@ BUILD_SAN  ?= build-sanitize
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES   := cmake make g++ clang libclang-rt-14-dev libncurses-dev libgtest-dev tmux pkg-config util-linux procps
 
-.PHONY: run test deps build build-sanitize bench package clean
+.PHONY: run test deps build build-sanitize bench package clean skipped mutate
 
 run: build
 	@$(BUILD)/bin/vornel-sample $(BUILD)/sample
@@ -41,9 +43,24 @@ build-sanitize:
 	@cmake --build $(BUILD_SAN) -j $(JOBS)
 
 test: deps build build-sanitize
-	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS)
-	@cd $(BUILD_SAN) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE no-sanitize
+	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS) -O ctest.log
+	@cd $(BUILD_SAN) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE no-sanitize -O ctest.log
 	@$(MAKE) --no-print-directory fuzz
+	@$(MAKE) --no-print-directory skipped
+
+# How many tests the last `make test` skipped in each build, and which.
+skipped:
+	@for dir in $(BUILD) $(BUILD_SAN); do \
+	  if [ ! -f $$dir/ctest.log ]; then continue; fi; \
+	  count=$$(grep -c '\*\*\*Skipped' $$dir/ctest.log); \
+	  echo "Skipped in $$dir: $$count"; \
+	  grep '\*\*\*Skipped' $$dir/ctest.log | sed -E 's/^.*Test +#[0-9]+: ([^ ]+).*$$/  \1/'; \
+	done
+
+# The mutation check (not part of `make test`): each fault of tools/mutate/faults/ planted in
+# turn in a copy of the tree, which is built and tested; every fault must be caught.
+mutate:
+	@MUTATE_JOBS=$(JOBS) bash tools/mutate/mutate.sh
 
 # Fuzzing: the fuzz targets of tests/fuzz, built with clang in a tree of their own, each run for
 # FUZZ_SECONDS on a copy of its corpus (the tree stays clean). An input that breaks a property

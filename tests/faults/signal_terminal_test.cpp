@@ -41,6 +41,9 @@ class SignalOnTheTerminal : public ::testing::TestWithParam<SignalCase> {
  protected:
   void SetUp() override {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    if (!write_calls_watchable()) {
+      GTEST_SKIP() << "this machine's /proc does not tell a process's write calls (/proc/PID/io)";
+    }
   }
   std::string file(const char* name) const { return (folder_.path() / name).string(); }
   std::filesystem::path data() const { return folder_.path() / "PAF"; }
