@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds the Debian package, unpacks it into a temporary root and runs the program from there.
-# Skipped (status 77) without cpack or dpkg-deb.
+# Skipped (status 77) without cpack, dpkg-deb or dpkg-shlibdeps: without the last (Debian
+# package dpkg-dev) the package's dependencies are a fixed list, which the check of them below
+# could not find wanting.
 set -eu
 build=$1
-for tool in cpack dpkg-deb; do
+for tool in cpack dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null 2>&1 || { echo "no $tool: skipped"; exit 77; }
 done
 work=$(mktemp -d)

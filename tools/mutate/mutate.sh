@@ -2,7 +2,8 @@
 # Plants each small fault of tools/mutate/faults/ (one patch file a fault, its first line says
 # what it plants) in turn in a temporary copy of the tree, builds the copy in a build folder of
 # its own and runs the tests there, then reports each fault as caught (some test failed) or
-# missed (every test passed). Exits 1 when a fault was missed or could not be planted or built.
+# missed (every test passed), with the number of tests that failed and the first of them by
+# name. Exits 1 when a fault was missed or could not be planted or built.
 #   MUTATE_JOBS      parallel jobs for the build and the tests (default 4)
 #   MUTATE_EXCLUDE   test labels left out (default "install": the tests that install the tree)
 #   MUTATE_ONLY      a pattern: plant only the faults whose names match it
@@ -36,16 +37,19 @@ build_tree() {
   cmake --build "$build" -j "$jobs" >"$work/build.log" 2>&1
 }
 
-# Runs the tests, stopping at the first failure; prints the first failing test's name, if any.
+# Runs the tests; prints how many failed and the first of them by name, if any failed.
 run_tests() {
-  (cd "$build" && ctest -j "$jobs" --timeout 120 -LE "$exclude" --stop-on-failure \
-    >"$work/ctest.log" 2>&1)
+  (cd "$build" && ctest -j "$jobs" --timeout 120 -LE "$exclude" >"$work/ctest.log" 2>&1)
   local status=$?
   if [ $status -ne 0 ]; then
     local failed
-    failed=$(grep -m1 -E '\*\*\*(Failed|Timeout|Exception)|\(Failed\)|\(Timeout\)|\(SEGFAULT\)|\(Subprocess aborted\)' \
-      "$work/ctest.log" | sed -E 's/^.*Test +#[0-9]+: ([^ ]+).*$/\1/')
-    echo "${failed:-(ctest failed)}"
+    failed=$(sed -n '/^The following tests FAILED:/,$p' "$work/ctest.log" |
+      sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+) .*$/\1/p' | sort)
+    if [ -z "$failed" ]; then
+      echo "(ctest failed)"
+    else
+      echo "$(echo "$failed" | wc -l) failed, as $(echo "$failed" | head -1)"
+    fi
   fi
   return $status
 }
@@ -93,7 +97,7 @@ for patch in "$faults_dir"/*.patch; do
 done
 
 echo
-printf '%-42s %-12s %s\n' "fault" "result" "first failing test (or what was planted)"
+printf '%-42s %-12s %s\n' "fault" "result" "tests that failed (or what was planted)"
 printf '%s\n' "${rows[@]}"
 echo
 echo "$((caught + missed + broken)) faults: $caught caught, $missed missed, $broken not planted or built"
