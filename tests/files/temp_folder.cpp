@@ -1,12 +1,9 @@
 // A temporary folder for tests on real files.
 #include "tests/files/temp_folder.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <vector>
 
 #include "tests/support/scratch_path.h"

@@ -1,8 +1,6 @@
 // The in-process run of the whole program.
 #include "tests/repair/program_run.h"
 
-#include <cstdlib>
-#include <sstream>
 #include <stdexcept>
 
 #include "repair/run_sequence.h"
