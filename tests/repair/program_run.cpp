@@ -10,7 +10,21 @@
 
 namespace vornel::testing {
 
-TempFolder::TempFolder() : path_(make_scratch_folder("vn")) {}
+namespace {
+
+// The screen tests expect a typed data path to fit the rows they read (the prompt and a
+// folder of its own below the temporary folder on one row), so a TMPDIR longer than this is
+// passed over for /tmp.
+constexpr std::size_t kLongestBase = 20;
+
+std::filesystem::path typable_base() {
+  std::filesystem::path base = temporary_folder();
+  return base.string().size() <= kLongestBase ? base : std::filesystem::path("/tmp");
+}
+
+}  // namespace
+
+TempFolder::TempFolder() : path_(make_scratch_folder("vn", typable_base())) {}
 
 TempFolder::~TempFolder() {
   std::error_code ignored;

@@ -14,7 +14,12 @@ std::filesystem::path temporary_folder() {
 }
 
 std::filesystem::path make_scratch_folder(const std::string& prefix) {
-  std::string pattern = (temporary_folder() / (prefix + "XXXXXX")).string();
+  return make_scratch_folder(prefix, temporary_folder());
+}
+
+std::filesystem::path make_scratch_folder(const std::string& prefix,
+                                          const std::filesystem::path& in) {
+  std::string pattern = (in / (prefix + "XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("cannot make a scratch folder like " + pattern);
   }
