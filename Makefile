@@ -4,6 +4,8 @@
 #   make test   installs what is missing (as root), builds, runs every test, then again under
 #               sanitizers, then the fuzz targets
 #   make bench  measures a repair of a large data set (not a test)
+#   make mutate plants small faults one at a time in a copy of the tree and reports each caught
+#               or missed by the tests (not part of `make test`)
 #   make package  builds the Debian package vornel10_*.deb in $(BUILD)/
 #   make test-terminals  presses keys in real terminal emulators on a private X display
 
@@ -23,7 +25,8 @@ TEST_PACKAGES := $(RUN_PACKAGES) pkg-config libgtest-dev tmux util-linux procps 
 MAKEFLAGS     += --no-print-directory
 CMAKE_QUIET   := -DCMAKE_TARGET_MESSAGES=OFF
 
-.PHONY: run test deps deps-run deps-test build build-run build-sanitize bench package clean
+.PHONY: run test deps deps-run deps-test build build-run build-sanitize bench package clean \
+        skipped mutate
 
 run: deps-run build-run
 	@$(BUILD)/bin/vornel-sample $(BUILD)/sample
@@ -86,9 +89,24 @@ build-sanitize:
 	@cmake --build $(BUILD_SAN) -j $(JOBS)
 
 test: deps-test build build-sanitize
-	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS)
-	@cd $(BUILD_SAN) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE no-sanitize
+	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS) -O ctest.log
+	@cd $(BUILD_SAN) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE no-sanitize -O ctest.log
 	@$(MAKE) fuzz
+	@$(MAKE) skipped
+
+# How many tests the last `make test` skipped in each build, and which.
+skipped:
+	@for dir in $(BUILD) $(BUILD_SAN); do \
+	  if [ ! -f $$dir/ctest.log ]; then continue; fi; \
+	  count=$$(grep -c '\*\*\*Skipped' $$dir/ctest.log); \
+	  echo "Skipped in $$dir: $$count"; \
+	  grep '\*\*\*Skipped' $$dir/ctest.log | sed -E 's/^.*Test +#[0-9]+: ([^ ]+).*$$/  \1/'; \
+	done
+
+# The mutation check (not part of `make test`): each fault of tools/mutate/faults/ planted in
+# turn in a copy of the tree, which is built and tested; every fault must be caught.
+mutate:
+	@MUTATE_JOBS=$(JOBS) bash tools/mutate/mutate.sh
 
 # Fuzzing: the fuzz targets of tests/fuzz, built with clang in a tree of their own, each run for
 # FUZZ_SECONDS on a copy of its corpus (the tree stays clean). An input that breaks a property

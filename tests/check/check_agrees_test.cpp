@@ -1,6 +1,6 @@
-// The check against the repair itself: on each data set the check reports, block for block,
-// what a real repair then changes; it changes no byte and creates no file; and a check after
-// the repair finds nothing left to change.
+// The check against the repair itself and against the independent model of the repair: on
+// each data set the check reports, block for block, what a real repair then changes; it changes no
+// byte and creates no file; and a check after the repair finds nothing left to change.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -216,6 +216,12 @@ TEST_P(CheckAgainstRepair, ReportsWhatTheRepairThenChanges) {
   EXPECT_EQ(report.rewrites(), program.host.calls(HostCall::kPwrite));
   EXPECT_EQ(report.exit_status(), after.notes != before.notes || repair.exit_status != 0);
   const dataset::RepairResult model = dataset::expected_repair(before);
+  // The check and the repair share their walk of the chains; the independent model does not,
+  // so the report is held against the model as well, for every case.
+  EXPECT_EQ(reported_changes(report), changes_between(before.notes, model.notes))
+      << "against the model";
+  EXPECT_EQ(report.rewrites(), static_cast<std::int64_t>(model.repaired.size()))
+      << "against the model";
   EXPECT_EQ(rins_of<BrokenChain>(report), model.unchanged);
   std::vector<int> stop = rins_of<OutOfRange>(report);
   EXPECT_EQ(stop, model.fatal_rin == 0 ? std::vector<int>{} : std::vector<int>{model.fatal_rin});

@@ -2,12 +2,14 @@
 # Builds the Debian package, checks what it carries (the program, the gzipped manual page, the
 # copyright file with the licence of LICENSE, the changelog of this version), runs the program
 # from an unpacked copy, and has lintian check the package when it is installed: any error or
-# warning fails. Skipped (status 77) without cpack or dpkg-deb.
+# warning fails. Skipped (status 77) without cpack, dpkg-deb or dpkg-shlibdeps: without the
+# last (Debian package dpkg-dev) the package's dependencies are a fixed list, which the check
+# of them below could not find wanting.
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR
 set -eu
 build=$1
 source=$2
-for tool in cpack dpkg-deb gzip; do
+for tool in cpack dpkg-deb dpkg-shlibdeps gzip; do
   command -v "$tool" >/dev/null 2>&1 || { echo "no $tool: skipped"; exit 77; }
 done
 work=$(mktemp -d)

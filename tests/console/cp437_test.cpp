@@ -1,9 +1,12 @@
-// Tests of the code page 437 tables: glyphs of the picture bytes, and typed characters.
+// Tests of the code page 437 tables: the glyph of every byte against the C library's own
+// conversion and a list of the control pictures, and typed characters.
 #include "services/charset/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+#include "tests/support/cp437_reference.h"
 
 namespace vornel {
 namespace {
@@ -17,20 +20,31 @@ std::ostream& operator<<(std::ostream& out, const GlyphCase& c) {
   return out << int{c.byte};
 }
 
-class GlyphTest : public testing::TestWithParam<GlyphCase> {};
+class GlyphTest : public ::testing::TestWithParam<GlyphCase> {};
 
 TEST_P(GlyphTest, ByteShowsItsGlyph) {
   EXPECT_EQ(cp437_to_unicode(GetParam().byte), GetParam().glyph);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cp437, GlyphTest,
-                         testing::Values(GlyphCase{0, U' '}, GlyphCase{1, U'\u263A'},
-                                         GlyphCase{13, U'\u266A'}, GlyphCase{27, U'\u2190'},
-                                         GlyphCase{31, U'\u25BC'}, GlyphCase{32, U' '},
-                                         GlyphCase{'A', U'A'}, GlyphCase{126, U'~'},
-                                         GlyphCase{127, U'\u2302'}, GlyphCase{128, U'\u00C7'},
-                                         GlyphCase{130, U'\u00E9'}, GlyphCase{176, U'\u2591'},
-                                         GlyphCase{225, U'\u00DF'}, GlyphCase{255, U'\u00A0'}));
+                         ::testing::Values(GlyphCase{0, U' '}, GlyphCase{1, U'\u263A'},
+                                           GlyphCase{13, U'\u266A'}, GlyphCase{27, U'\u2190'},
+                                           GlyphCase{31, U'\u25BC'}, GlyphCase{32, U' '},
+                                           GlyphCase{'A', U'A'}, GlyphCase{126, U'~'},
+                                           GlyphCase{127, U'\u2302'}, GlyphCase{128, U'\u00C7'},
+                                           GlyphCase{130, U'\u00E9'}, GlyphCase{176, U'\u2591'},
+                                           GlyphCase{225, U'\u00DF'}, GlyphCase{255, U'\u00A0'}));
+
+TEST(Cp437Test, EveryByteShowsTheGlyphOfTheReference) {
+  if (!testing::reference_conversion_available()) {
+    GTEST_SKIP() << "the C library cannot convert from CP437, the reference of the glyphs";
+  }
+  for (int byte = 0; byte <= 255; ++byte) {
+    std::optional<char32_t> reference = testing::reference_glyph(static_cast<std::uint8_t>(byte));
+    ASSERT_TRUE(reference.has_value()) << byte;
+    EXPECT_EQ(cp437_to_unicode(static_cast<std::uint8_t>(byte)), *reference) << byte;
+  }
+}
 
 TEST(Cp437Test, EveryByteFrom32RoundTrips) {
   for (int byte = 32; byte <= 255; ++byte) {

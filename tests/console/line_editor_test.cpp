@@ -108,6 +108,20 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{
             "word_right_twice", "one two,three", {kHome, kCtrlRight, kCtrlF}, "one two,three", 8},
         EditCase{"word_right_without_next_word", "one two", {kLeft, kCtrlRight}, "one two", 7},
+        // Runs of several blanks and signs between words, crossed whole in both directions
+        // and by both keys of each move.
+        EditCase{"word_right_over_a_run", "ab  ,. cd", {kHome, kCtrlRight}, "ab  ,. cd", 7},
+        EditCase{"ctrl_f_over_a_run", "ab  ,. cd", {kHome, kCtrlF}, "ab  ,. cd", 7},
+        EditCase{"word_right_from_inside_a_run",
+                 "ab  ,. cd",
+                 {kHome, kRight, kRight, kRight, kCtrlRight},
+                 "ab  ,. cd",
+                 7},
+        EditCase{"word_right_over_a_run_to_the_end", "ab .,  ", {kHome, kCtrlF}, "ab .,  ", 7},
+        EditCase{"word_left_over_a_run", "ab  ,. cd", {kLeft, kLeft, kCtrlLeft}, "ab  ,. cd", 0},
+        EditCase{"ctrl_b_over_a_run", "ab  ,. cd", {kLeft, kLeft, kCtrlB}, "ab  ,. cd", 0},
+        EditCase{"word_left_over_a_trailing_run", "ab cd .,  ", {kCtrlLeft}, "ab cd .,  ", 3},
+        EditCase{"ctrl_b_over_a_trailing_run", "ab cd .,  ", {kCtrlB}, "ab cd .,  ", 3},
         EditCase{"high_bytes_are_not_word_bytes",
                  "a\x82"
                  "b",

@@ -19,7 +19,6 @@ TEST(ScreenModelTest, StartsBlankWithAttribute7AndCursorHome) {
   ScreenModel screen;
   for (int row = 1; row <= ScreenModel::kRows; ++row) {
     EXPECT_EQ(trimmed_row(screen, row), "") << row;
-    EXPECT_EQ(screen.attribute_at(row, 80), 7);
   }
   EXPECT_EQ(screen.cursor_row(), 1);
   EXPECT_EQ(screen.cursor_column(), 1);

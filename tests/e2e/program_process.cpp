@@ -13,6 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/scratch_path.h"
+
 namespace vornel::testing {
 
 namespace {
@@ -20,8 +22,8 @@ namespace {
 // A file name for the child's output, unique to this process and call.
 std::string scratch_path(const char* what) {
   static int counter = 0;
-  return "/tmp/vornel-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "." +
-         what;
+  return (temporary_folder() / "vornel-e2e-").string() + std::to_string(getpid()) + "-" +
+         std::to_string(++counter) + "." + what;
 }
 
 [[noreturn]] void exec_child(int input_fd, const std::string& out, const std::string& err,

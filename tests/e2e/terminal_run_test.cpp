@@ -11,6 +11,7 @@
 
 #include "tests/e2e/program_process.h"
 #include "tests/repair/program_run.h"
+#include "tests/support/watched_run.h"
 #include "tests/terminal/tmux/tmux_session.h"
 #include "tools/dataset/expected_repair.h"
 #include "tools/dataset/generate.h"
@@ -37,9 +38,7 @@ class OnTheTerminal : public ::testing::Test {
     session_.emplace();
     // The terminal's modes are kept before and after, to be compared; the program's pid and
     // exit status are kept too.
-    session_->run("stty -g > before; sh -c 'echo $$ > pid; exec " + program_path() +
-                      "'; echo $? > status; stty -g > after",
-                  {}, folder_.typed());
+    session_->run(watched_line(program_path()), {}, folder_.typed());
   }
 
   // Row n of the window, counted from 1, trailing blanks trimmed.

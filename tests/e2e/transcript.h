@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/report_text.h"
+
 namespace vornel::testing {
 
 inline const std::string kBanner =
@@ -35,17 +37,11 @@ inline std::string progress(const std::vector<int>& rins) {
 }
 
 // The report line up to its address, whose digits are checked apart.
-inline const std::string kNoResume = "\r\nNo RESUME in line 400 of module VORNEL12 at address ";
+inline const std::string kNoResume(kNoResumeLine);
 
 // The transcript ends with the report: the line up to the address, the address, a line break.
 inline void expect_no_resume_at_the_end(const std::string& output) {
-  std::size_t at = output.rfind(kNoResume);
-  ASSERT_NE(at, std::string::npos) << output;
-  std::string place = output.substr(at + kNoResume.size());
-  ASSERT_EQ(place.size(), 11u) << output;
-  EXPECT_EQ(place.substr(9), "\r\n");
-  EXPECT_EQ(place[4], ':');
-  EXPECT_EQ(place.substr(0, 9).find_first_not_of("0123456789ABCDEF:"), std::string::npos);
+  EXPECT_TRUE(ends_with_no_resume_report(output)) << output;
 }
 
 }  // namespace vornel::testing

@@ -49,8 +49,19 @@ void expect_rerun_finishes_the_repair(const TempFolder& folder) {
   EXPECT_EQ(after.individuals, large.set.individuals);
 }
 
+// A child stopped part way is watched through /proc/PID/io.
+template <class Param>
+class StoppedPartWay : public ::testing::TestWithParam<Param> {
+ protected:
+  void SetUp() override {
+    if (!write_calls_watchable()) {
+      GTEST_SKIP() << "this machine's /proc does not tell a process's write calls (/proc/PID/io)";
+    }
+  }
+};
+
 // Where the kill lands, in eighths of the writes of a whole repair.
-class KilledPartWay : public ::testing::TestWithParam<int> {};
+class KilledPartWay : public StoppedPartWay<int> {};
 
 TEST_P(KilledPartWay, LeavesWholeRecordsAndARerunFinishesTheRepair) {
   const LargeSet& large = large_set();
@@ -74,7 +85,7 @@ struct SignalCase {
   friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class SignalledPartWay : public ::testing::TestWithParam<SignalCase> {};
+class SignalledPartWay : public StoppedPartWay<SignalCase> {};
 
 // The program ends as the signal (a shell sees 128 + its number), with no report.
 TEST_P(SignalledPartWay, EndsAsTheSignalAndARerunFinishesTheRepair) {

@@ -1,11 +1,12 @@
-// The rules: a failure in the input open of the notes file is "not found". Later, a random
-// open's attempts fall back to less access when refused for access, and make the file anew
-// (finding it there) when it seems missing. A folder that cannot be listed is passed through by
-// the name as typed, which finds only an entry spelled exactly so; a file not found that way is
-// never made, and the open is refused.
+// The rules, with each errno read as the tests' own list says (never as the program's table
+// does, so that a wrong row there cannot move the expectation with it): a failure in the input open
+// of the notes file is "not found". Later, a random open's attempts fall back to less access when
+// refused for access, and make the file anew (finding it there) when it seems missing. A folder
+// that cannot be listed is passed through by the name as typed, which finds only an entry spelled
+// exactly so; a file not found that way is never made, and the open is refused.
 #include "tests/faults/fault_oracle.h"
 
-#include "services/files/host_errors.h"
+#include "tests/support/host_refusals.h"
 
 namespace vornel::testing {
 
@@ -28,7 +29,7 @@ std::size_t open_attempt_of(const std::vector<LoggedCall>& log, std::size_t at) 
 
 // Whether a listing refused for access is got round by the name as typed.
 bool got_round(const LoggedCall& listing, int error, const Naming& naming) {
-  if (refusal_on_open(error) != Refusal::kAccessDenied) return false;
+  if (expected_refusal_on_open(error) != Refusal::kAccessDenied) return false;
   return listing.path == naming.data_folder ? naming.files_typed_as_named
                                             : naming.folder_typed_as_named;
 }
@@ -40,7 +41,7 @@ Expected after_hand_over(const std::vector<LoggedCall>& log, const PlannedFault&
   if (fault.error == 0) return Expected::kAsClean;
   // A flush refused is a write refused, after every block is written.
   if (call.kind == HostCall::kSyncData) return Expected::kNoResume;
-  Refusal refusal = refusal_on_open(fault.error);
+  Refusal refusal = expected_refusal_on_open(fault.error);
   if (call.kind == HostCall::kListDirectory) {
     return got_round(call, fault.error, naming) ? Expected::kAsClean : Expected::kNoResume;
   }

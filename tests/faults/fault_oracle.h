@@ -1,6 +1,7 @@
 // What a whole run must come to when one host call of a clean run's log fails: carry on as if
 // nothing had happened, go to the not-found screen and on from there after R, or end with the
-// "No RESUME" report. Worked out from the log and the host's refusal table alone. Pure.
+// "No RESUME" report. Worked out from the log and the tests' own list of errno readings alone.
+// Pure.
 #pragma once
 
 #include <cstddef>

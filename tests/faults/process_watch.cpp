@@ -1,6 +1,8 @@
 // The syscw line of /proc/PID/io.
 #include "tests/faults/process_watch.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 #include <thread>
@@ -15,6 +17,10 @@ std::optional<long> write_calls(int pid) {
     if (key == "syscw:") return value;
   }
   return std::nullopt;
+}
+
+bool write_calls_watchable() {
+  return write_calls(getpid()).has_value();
 }
 
 bool wait_for_write_calls(int pid, long count, std::chrono::milliseconds timeout) {

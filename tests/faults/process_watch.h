@@ -11,6 +11,10 @@ namespace vornel::testing {
 // not tell (no such process, or not allowed).
 [[nodiscard]] std::optional<long> write_calls(int pid);
 
+// Whether this machine's /proc tells a process's write calls (/proc/PID/io); tests that stop
+// a child part way through skip, saying why, when it does not.
+[[nodiscard]] bool write_calls_watchable();
+
 // Waits until the process has made at least `count` write calls. False when it cannot be
 // watched, or has not got that far by the timeout (it may have ended).
 [[nodiscard]] bool wait_for_write_calls(int pid, long count,

@@ -15,6 +15,7 @@
 #include "tests/e2e/program_process.h"
 #include "tests/faults/whole_run.h"
 #include "tests/repair/case_name.h"
+#include "tests/support/report_text.h"
 #include "tools/dataset/expected_repair.h"
 #include "tools/dataset/files.h"
 #include "tools/dataset/generate.h"
@@ -25,7 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using dataset::Bytes;
 
-const std::string kNoResumeLine = "\r\nNo RESUME in line 400 of module VORNEL12 at address ";
 const std::vector<std::string> kAsNobody = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup",
                                             "--clear-groups"};
 
@@ -38,13 +38,10 @@ void expect_ending(const ProcessEnd& end, Ending ending, const std::string& type
       EXPECT_EQ(end.status, 0);
       EXPECT_TRUE(end.output.ends_with("**** ALL DONE ****\r\n")) << end.output;
       return;
-    case Ending::kNoResume: {
+    case Ending::kNoResume:
       EXPECT_EQ(end.status, 1);
-      std::size_t at = end.output.rfind(kNoResumeLine);
-      ASSERT_NE(at, std::string::npos) << end.output;
-      EXPECT_EQ(end.output.size(), at + kNoResumeLine.size() + 11) << end.output;
+      EXPECT_TRUE(ends_with_no_resume_report(end.output)) << end.output;
       return;
-    }
     case Ending::kNotFound:
       EXPECT_EQ(end.status, 0);
       EXPECT_TRUE(end.output.ends_with("\r\nNOTES2.DAT not found in " + typed +

@@ -15,6 +15,7 @@
 #include "tests/faults/notes_comparison.h"
 #include "tests/faults/process_watch.h"
 #include "tests/repair/program_run.h"
+#include "tests/support/watched_run.h"
 #include "tests/terminal/tmux/tmux_session.h"
 #include "tools/dataset/files.h"
 
@@ -40,6 +41,9 @@ class SignalOnTheTerminal : public ::testing::TestWithParam<SignalCase> {
  protected:
   void SetUp() override {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    if (!write_calls_watchable()) {
+      GTEST_SKIP() << "this machine's /proc does not tell a process's write calls (/proc/PID/io)";
+    }
   }
   std::string file(const char* name) const { return (folder_.path() / name).string(); }
   std::filesystem::path data() const { return folder_.path() / "PAF"; }
@@ -51,9 +55,7 @@ TEST_P(SignalOnTheTerminal, EndsAsTheSignalWithTheTerminalsModesKept) {
   const LargeSet& large = large_set();
   dataset::write_data_set(data(), large.set);
   TmuxSession session;
-  session.run("stty -g > before; sh -c 'echo $$ > pid; exec " + program_path() +
-                  "'; echo $? > status; stty -g > after",
-              {}, folder_.typed());
+  session.run(watched_line(program_path()), {}, folder_.typed());
   ASSERT_TRUE(session.wait_for_text("Press any key to continue")) << session.screen_text();
   session.send_keys({"Space"});
   ASSERT_TRUE(session.wait_for_text("Enter Drive:")) << session.screen_text();

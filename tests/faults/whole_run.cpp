@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "tests/faults/read_only_file_host.h"
+#include "tests/support/report_text.h"
 #include "tools/dataset/files.h"
 
 namespace vornel::testing {
@@ -15,8 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const Text kTyped = "paf";
-constexpr std::string_view kNoResume = "\r\nNo RESUME in line 400 of module VORNEL12 at address ";
-constexpr std::string_view kClosingPrompt = "\r\nHit any key to return to system\r\n";
 
 }  // namespace
 
@@ -81,13 +80,8 @@ RunRecord WholeRun::run(const dataset::DataSet& set, const FaultPlan& plan, cons
 }
 
 bool ends_with_no_resume(const std::string& transcript) {
-  std::size_t at = transcript.rfind(kNoResume);
-  if (at == std::string::npos) return false;
-  // Four hexadecimal digits, a colon and four more, the line break, the closing prompt.
-  std::string rest = transcript.substr(at + kNoResume.size());
-  return rest.size() == 11 + kClosingPrompt.size() && rest[4] == ':' &&
-         rest.substr(0, 9).find_first_not_of("0123456789ABCDEF:") == std::string::npos &&
-         rest.substr(9) == "\r\n" + std::string(kClosingPrompt);
+  std::optional<std::size_t> end = end_of_no_resume_report(transcript);
+  return end.has_value() && transcript.substr(*end) == kClosingPrompt;
 }
 
 std::string after_last_entry(const std::string& transcript) {

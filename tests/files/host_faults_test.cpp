@@ -235,6 +235,44 @@ TEST_F(HostFaultTest, ATransferInPiecesMovesTheWholeRecord) {
   EXPECT_EQ(folder_.read("NOTES2.DAT"), bytes.substr(0, 512) + bytes.substr(256, 256));
 }
 
+// A read that the host gives in pieces (a short transfer, then an interrupted one) goes on
+// until the record is whole: the record buffer holds the record's bytes, the last piece
+// included, wherever the pieces break.
+struct PiecesCase {
+  const char* label;
+  std::size_t first_piece;
+  bool then_interrupted;
+  std::int32_t record;
+};
+
+void PrintTo(const PiecesCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class ReadInPieces : public FilesTest, public testing::WithParamInterface<PiecesCase> {};
+
+TEST_P(ReadInPieces, FillsTheBufferWithTheRecordsBytes) {
+  const PiecesCase& c = GetParam();
+  folder_.write("NOTES2.DAT", pattern_bytes(600));
+  TextVar record;
+  files_.open_file("R", 1, "D:\\NOTES2.DAT", 256);
+  files_.define_field_views(1, {{256, record}});
+  host_.shorten(HostCall::kPread, 1, c.first_piece);
+  if (c.then_interrupted) host_.fail(HostCall::kPread, 2, EINTR);
+  files_.read_record(1, c.record);
+  const Text bytes = pattern_bytes(600);
+  const std::size_t start = static_cast<std::size_t>(c.record - 1) * 256;
+  Text expected = bytes.substr(start, 256);
+  expected.resize(256, '\0');  // past the end of the file the record reads as NULs
+  EXPECT_EQ(record.value(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, ReadInPieces,
+                         testing::Values(PiecesCase{"OneByteFirst", 1, false, 2},
+                                         PiecesCase{"AllButOneByte", 255, false, 1},
+                                         PiecesCase{"ShortThenInterrupted", 10, true, 2},
+                                         PiecesCase{"ShortBeforeTheEnd", 20, false, 3}));
+
 TEST_F(HostFaultTest, AFullDiskAfterPartOfARecordClosesTheFile) {
   files_.open_file("R", 1, "D:\\NOTES2.DAT", 256);
   host_.shorten(HostCall::kPwrite, 1, 10);

@@ -1,21 +1,16 @@
 // A temporary folder for tests on real files.
 #include "tests/files/temp_folder.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <vector>
+
+#include "tests/support/scratch_path.h"
 
 namespace vornel::testing_files {
 
-TempFolder::TempFolder() {
-  std::string pattern = "/tmp/vornel-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
+TempFolder::TempFolder() : path_(testing::make_scratch_folder("vornel-")) {}
 
 TempFolder::~TempFolder() {
   std::error_code ignored;

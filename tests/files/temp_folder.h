@@ -1,4 +1,5 @@
-// A fresh folder under /tmp for tests that work on real files, removed with all it holds.
+// A fresh folder under TMPDIR (or /tmp) for tests that work on real files, removed with all it
+// holds.
 #pragma once
 
 #include <filesystem>

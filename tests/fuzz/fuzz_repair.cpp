@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "tests/fuzz/checked_screen.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/memory_host_file_system.h"
+#include "tests/support/report_text.h"
 #include "tools/dataset/expected_repair.h"
 #include "tools/dataset/layout.h"
 
@@ -82,18 +82,6 @@ struct DataSetFiles {
 DataSetFiles files_in(bool lower_case) {
   if (lower_case) return {"/paf", "/paf/notes2.dat", "/paf/indiv2.dat"};
   return {"/PAF", "/PAF/NOTES2.DAT", "/PAF/INDIV2.DAT"};
-}
-
-// The RINs printed after the progress label, each on a line of its own.
-std::vector<int> shown_rins(const std::string& stream) {
-  std::vector<int> rins;
-  std::size_t at = stream.find("Checking Notes for RIN#  \r\n");
-  if (at == std::string::npos) return rins;
-  std::istringstream lines(stream.substr(at));
-  std::string line;
-  std::getline(lines, line);
-  while (std::getline(lines, line) && line.starts_with(' ')) rins.push_back(std::stoi(line));
-  return rins;
 }
 
 struct Run {
@@ -156,7 +144,8 @@ void check_repair(const MemoryHostFileSystem& host, const DataSetFiles& paths,
       has_individuals ? paths.individuals_path : paths.folder + "/INDIV2.DAT";
   FUZZ_CHECK(host.file(individuals_path) == individuals, "INDIV2.DAT changed");
   const std::vector<int> expected_rins = read_only ? std::vector<int>{} : model.repaired;
-  FUZZ_CHECK(shown_rins(run.stream) == expected_rins, "the RINs shown are not those repaired");
+  FUZZ_CHECK(vornel::testing::shown_rins(run.stream) == expected_rins,
+             "the RINs shown are not those repaired");
   if (fatal) {
     FUZZ_CHECK(run.stream.find("No RESUME in line 400") != std::string::npos, "no report");
     return;

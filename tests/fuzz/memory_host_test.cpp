@@ -16,6 +16,7 @@
 
 #include "services/files/host_file_system.h"
 #include "tests/fuzz/memory_host_file_system.h"
+#include "tests/support/scratch_path.h"
 
 namespace vornel::fuzz {
 namespace {
@@ -24,9 +25,7 @@ namespace {
 class BothHosts : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/vnmemXXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    root_ = name;
+    root_ = vornel::testing::make_scratch_folder("vnmem").string();
     std::filesystem::create_directories(root_ + "/d/inner");
     std::ofstream(root_ + "/f") << std::string(600, 'x');
     memory_.add_folder(root_ + "/d/inner");

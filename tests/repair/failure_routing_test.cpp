@@ -8,14 +8,13 @@
 
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
+#include "tests/support/report_text.h"
 #include "tools/dataset/layout.h"
 
 namespace vornel::testing {
 namespace {
 
 using dataset::DataSet;
-
-constexpr std::string_view kNoResume = "No RESUME in line 400 of module VORNEL12 at address ";
 
 // Three individuals, each with a one-block chain whose mark has stray bytes behind it.
 DataSet three_individuals() {
@@ -34,13 +33,7 @@ DataSet repaired(DataSet set, std::initializer_list<int> blocks) {
 }
 
 bool ended_with_no_resume(const ProgramRun& program) {
-  const std::string& out = program.transcript();
-  std::size_t at = out.find("\r\n" + std::string{kNoResume});
-  // The location is two groups of four uppercase hexadecimal digits, then the line break.
-  if (at == std::string::npos) return false;
-  std::string place = out.substr(at + 2 + kNoResume.size(), 11);
-  return place.size() == 11 && place[4] == ':' && place.substr(9) == "\r\n" &&
-         place.find_first_not_of("0123456789ABCDEF:\r\n") == std::string::npos;
+  return end_of_no_resume_report(program.transcript()).has_value();
 }
 
 struct FaultCase {

@@ -1,20 +1,30 @@
 // The in-process run of the whole program.
 #include "tests/repair/program_run.h"
 
-#include <cstdlib>
-#include <sstream>
 #include <stdexcept>
 
 #include "repair/run_sequence.h"
+#include "tests/support/report_text.h"
+#include "tests/support/scratch_path.h"
 #include "tools/dataset/files.h"
 
 namespace vornel::testing {
 
-TempFolder::TempFolder() {
-  char name[] = "/tmp/vnXXXXXX";
-  if (mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-  path_ = name;
+namespace {
+
+// The screen tests expect a typed data path to fit the rows they read (the prompt and a
+// folder of its own below the temporary folder on one row), so a TMPDIR longer than this is
+// passed over for /tmp.
+constexpr std::size_t kLongestBase = 20;
+
+std::filesystem::path typable_base() {
+  std::filesystem::path base = temporary_folder();
+  return base.string().size() <= kLongestBase ? base : std::filesystem::path("/tmp");
 }
+
+}  // namespace
+
+TempFolder::TempFolder() : path_(make_scratch_folder("vn", typable_base())) {}
 
 TempFolder::~TempFolder() {
   std::error_code ignored;
@@ -53,18 +63,7 @@ RunOutcome ProgramRun::run() {
 }
 
 std::vector<int> ProgramRun::shown_rins() const {
-  // After the label, each RIN is a line of its own up to the final message.
-  std::vector<int> rins;
-  const std::string& stream = sink.stream();
-  std::size_t at = stream.find("Checking Notes for RIN#  \r\n");
-  if (at == std::string::npos) return rins;
-  std::istringstream lines(stream.substr(at));
-  std::string line;
-  std::getline(lines, line);
-  while (std::getline(lines, line) && line.starts_with(' ')) {
-    rins.push_back(std::atoi(line.c_str()));
-  }
-  return rins;
+  return testing::shown_rins(sink.stream());
 }
 
 void write_set(const TempFolder& folder, const dataset::DataSet& set) {

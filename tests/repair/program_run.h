@@ -18,7 +18,8 @@
 
 namespace vornel::testing {
 
-// A fresh folder under /tmp whose name the program can type: eight characters, no blanks.
+// A fresh folder under TMPDIR (under /tmp when TMPDIR is unset or longer than 20 characters)
+// whose last name the program can type: eight characters, no blanks.
 class TempFolder {
  public:
   TempFolder();

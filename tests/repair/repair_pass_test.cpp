@@ -92,9 +92,11 @@ const PassCase kCases[] = {
      {}},
     {"NulThenNonNulIsNoSplit",
      [] {
-       return one_chain_set({{2, text("a", "\0"sv)}, {0, text("\0b\0\0\0strays"sv)}});
+       return one_chain_set({{2, text("a", "\0"sv)}, {0, text("\0bcd\0\0\0strays"sv)}});
      },
-     {{2, 3}},  // the mark inside block 2, not a split one
+     // The mark inside block 2 at position 5; a split taken for one would clear from 2 or 3,
+     // losing "bcd".
+     {{2, 5}},
      {1},
      {}},
     {"NonNulEndResetsTheCarry",

@@ -30,14 +30,19 @@ constexpr milliseconds kEndsWithin{5000};
 constexpr milliseconds kLongPassEnds{120000};
 constexpr const char* kSizeNotice = "Please make this terminal at least 80 columns wide";
 
-// True once the process is gone or has exited and waits to be reaped.
-bool has_ended(int pid) {
+// The process's state letter from /proc ('T' when stopped); '\0' once it is gone.
+char state_of(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
-  if (!std::getline(stat, line)) return true;
+  if (!std::getline(stat, line)) return '\0';
   std::size_t name_end = line.rfind(')');
-  return name_end == std::string::npos || name_end + 2 >= line.size() ||
-         line[name_end + 2] == 'Z' || line[name_end + 2] == 'X';
+  return name_end == std::string::npos || name_end + 2 >= line.size() ? '\0' : line[name_end + 2];
+}
+
+// True once the process is gone or has exited and waits to be reaped.
+bool has_ended(int pid) {
+  const char state = state_of(pid);
+  return state == '\0' || state == 'Z' || state == 'X';
 }
 
 bool ends_within(int pid, milliseconds timeout) {
@@ -107,6 +112,25 @@ class TerminalRobustness : public ::testing::Test {
   }
 
   int pid() { return std::stoi(file_text(folder_.typed() + "/pid")); }
+
+  // Stops the program where it is, so that the test acts while the pass still runs however
+  // fast the machine: the data set only has to outlast the wait for the screen that shows the
+  // pass has begun. False when the run had ended already (the data set is too small).
+  bool hold_program() {
+    const int program = pid();
+    kill(program, SIGSTOP);
+    auto give_up = std::chrono::steady_clock::now() + kEndsWithin;
+    while (state_of(program) != 'T') {
+      if (has_ended(program)) return false;
+      if (std::chrono::steady_clock::now() >= give_up) {
+        kill(program, SIGCONT);  // not left stopped behind a failed test
+        return false;
+      }
+      std::this_thread::sleep_for(milliseconds{5});
+    }
+    return true;
+  }
+  void release_program() { kill(pid(), SIGCONT); }
 
   // The program's exit status as its wrapper saw it; -1 when it noted none in time.
   int exit_status(milliseconds timeout = kEndsWithin) {
@@ -191,10 +215,13 @@ TEST_F(TerminalRobustness, ResizeDuringThePassRedrawsAndTheRepairCompletes) {
   pass_banner();
   type_path();
   ASSERT_TRUE(session_->wait_for_text("**** STANDBY ****")) << session_->screen_text();
+  ASSERT_TRUE(hold_program()) << "the pass ended before the window could be resized";
   session_->resize(60, 20);
+  release_program();
   ASSERT_TRUE(session_->wait_for_text(kSizeNotice)) << session_->screen_text();
-  EXPECT_TRUE(file_text(folder_.typed() + "/status").empty()) << "the pass ended too soon";
+  ASSERT_TRUE(hold_program()) << "the pass ended while the size notice stood";
   session_->resize(90, 30);
+  release_program();
   ASSERT_TRUE(session_->wait_for_text("Checking Notes for RIN#")) << session_->screen_text();
   ASSERT_TRUE(session_->wait_for_text("**** ALL DONE ****", kLongPassEnds))
       << session_->screen_text();
@@ -295,7 +322,9 @@ TEST_P(TerminalGone, DuringThePassTheRunEndsWithTheDataWhole) {
   type_path();
   ASSERT_TRUE(session_->wait_for_text("Checking Notes for RIN#")) << session_->screen_text();
   const int program = pid();
+  ASSERT_TRUE(hold_program()) << "the pass ended before the terminal could go";
   session_->tmux({"kill-server"});
+  release_program();
   // Without a signal nothing tells the pass that the terminal is gone: it may finish first.
   const bool signalled = std::string(GetParam().prefix).empty();
   EXPECT_TRUE(ends_within(program, signalled ? kEndsWithin : kLongPassEnds))

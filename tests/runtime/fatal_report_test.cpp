@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "services/runtime/run_error.h"
 
 namespace vornel {
@@ -45,7 +47,11 @@ TEST(CodePlace, SamePlaceSameTextOtherPlaceOtherText) {
   CodePlace first = here();
   CodePlace second = here();
   EXPECT_NE(first, second);
-  EXPECT_EQ(code_place_of(Site::current()), code_place_of(Site::current()));
+  // One call site reached again gives the same place.
+  std::vector<CodePlace> again;
+  for (int turn = 0; turn < 2; ++turn) again.push_back(here());
+  EXPECT_EQ(again[0], again[1]);
+  EXPECT_NE(again[0], first);
 }
 
 TEST(EndOfHandler, RaisesNoResumeWhileTheHandlerRuns) {

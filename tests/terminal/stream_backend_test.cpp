@@ -74,16 +74,25 @@ TEST(StreamSinkTest, WritesWhatIsLeftWhenFinished) {
   EXPECT_EQ(pipe.read_available(), "!");
 }
 
-TEST(StreamSinkTest, AReaderThatWentAwayDoesNotEndTheRun) {
+// Once a write has failed (the reader went away), later output is dropped: the run goes on
+// without trying again. The sink's descriptor is then pointed at a pipe that has a reader,
+// which must see nothing.
+TEST(StreamSinkTest, AReaderThatWentAwayDoesNotEndTheRunAndLaterOutputIsDropped) {
   std::signal(SIGPIPE, SIG_IGN);
-  Pipe pipe;
-  StreamSink sink(pipe.write_end, kBytes);
-  pipe.close_read();
+  Pipe gone;
+  Pipe later;
+  StreamSink sink(gone.write_end, kBytes);
+  gone.close_read();
   ScreenModel screen;
   sink.text_printed(std::string(10000, 'x'));
   sink.line_ended();
   sink.flush(screen, CursorShape::kHidden);
-  SUCCEED();
+  ASSERT_GE(dup2(later.write_end, gone.write_end), 0);
+  sink.text_printed("after");
+  sink.line_ended();
+  sink.flush(screen, CursorShape::kHidden);
+  sink.finish();
+  EXPECT_EQ(later.read_available(), "");
 }
 
 // Steps on redirected input: 'K' waits for a key, 'L' reads a line, 'P' polls. Each gives its

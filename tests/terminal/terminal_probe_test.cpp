@@ -9,7 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "services/charset/cp437.h"
+#include "tests/support/cp437_reference.h"
+#include "tests/support/watched_run.h"
 #include "tests/terminal/scratch_dir.h"
 #include "tests/terminal/test_locales.h"
 #include "tests/terminal/tmux/tmux_session.h"
@@ -47,9 +48,8 @@ class ProbeOnTerminalTest : public ::testing::Test {
   // and after it and its process id.
   void start(const std::string& arguments,
              const testing::Environment& environment = {{"LC_ALL", "C.UTF-8"}}) {
-    std::string probe =
-        "sh -c 'echo $$ > probe.pid; exec " + std::string(VORNEL_PROBE) + " " + arguments + "'";
-    session_->run("stty -g > stty.before; " + probe + "; s=$?; stty -g > stty.after; exit $s",
+    session_->run(testing::watched_line(std::string(VORNEL_PROBE) + " " + arguments,
+                                        {"stty.before", "stty.after", "probe.pid", "probe.status"}),
                   environment, dir_.path());
   }
 
@@ -91,6 +91,9 @@ bool acts_on_screen(int byte) {
 }
 
 TEST_F(ProbeOnTerminalTest, EveryByteShowsAsItsGlyph) {
+  if (!testing::reference_conversion_available()) {
+    GTEST_SKIP() << "the C library cannot convert from CP437, the reference of the glyphs";
+  }
   start("glyphs");
   ASSERT_TRUE(session_->wait_for_text("\u25a0")) << session_->screen_text();  // byte 254
   std::vector<std::string> rows = session_->screen();
@@ -100,7 +103,8 @@ TEST_F(ProbeOnTerminalTest, EveryByteShowsAsItsGlyph) {
     std::u32string row = characters(rows[1 + byte / 32]);
     std::size_t cell = static_cast<std::size_t>(byte % 32) * 2;
     ASSERT_LT(cell, row.size()) << "byte " << byte;
-    EXPECT_EQ(row[cell], cp437_to_unicode(static_cast<std::uint8_t>(byte))) << "byte " << byte;
+    EXPECT_EQ(row[cell], testing::reference_glyph(static_cast<std::uint8_t>(byte)))
+        << "byte " << byte;
   }
   session_->send_keys({"x"});
   EXPECT_EQ(finish(), 0);
