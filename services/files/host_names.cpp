@@ -113,8 +113,7 @@ HostNames::Found HostNames::find_entry(const std::string& folder, const Text& ty
     if (choice.entry) return found;
     if (choice.ambiguous) {
       // A folder so named is missing; a file so named is not found, and none is made.
-      found.ended = last ? HostPath{{}, {}, Refusal::kFileMissing, false, true}
-                         : HostPath{{}, {}, Refusal::kPathMissing, false, false};
+      found.ended = HostPath{{}, {}, last ? Refusal::kFileMissing : Refusal::kPathMissing, false};
       return found;
     }
   } else {
@@ -122,7 +121,7 @@ HostNames::Found HostNames::find_entry(const std::string& folder, const Text& ty
     if (refusal == Refusal::kFileMissing) refusal = Refusal::kPathMissing;
     // A folder that may be searched but not read: the name as typed is tried.
     if (refusal != Refusal::kAccessDenied) {
-      found.ended = HostPath{{}, {}, refusal, false, false};
+      found.ended = HostPath{{}, {}, refusal, false};
       return found;
     }
     found.listed = false;
@@ -131,15 +130,14 @@ HostNames::Found HostNames::find_entry(const std::string& folder, const Text& ty
   // itself (ignoring case, or a short alias such as GENEAL~1) may still find.
   found.matched = false;
   found.entry = charset_.to_host(typed);
-  found.ended =
-      HostPath{{}, {}, last ? Refusal::kFileMissing : Refusal::kPathMissing, false, false};
+  found.ended = HostPath{{}, {}, last ? Refusal::kFileMissing : Refusal::kPathMissing, false};
   return found;
 }
 
 HostPath HostNames::locate(const NormalisedName& name) {
   DosPath dos = split_normalised_name(name.name);
   const std::string* root = drives_.root(dos.drive);
-  if (root == nullptr) return {{}, {}, Refusal::kUnitMissing, false, false};
+  if (root == nullptr) return {{}, {}, Refusal::kUnitMissing, false};
   std::string folder = *root;
   std::string create_path;
   bool listed = true;
@@ -164,7 +162,7 @@ HostPath HostNames::locate(const NormalisedName& name) {
     }
     folder = path;
   }
-  return {folder, create_path, std::nullopt, listed && !create_path.empty(), false};
+  return {folder, create_path, std::nullopt, listed && !create_path.empty()};
 }
 
 }  // namespace vornel

@@ -54,8 +54,6 @@ struct HostPath {
   // False when a folder on the way could not be listed: a file there that seems missing may
   // only be named differently, and an empty one made beside it would stand in for it.
   bool may_create = true;
-  // Several entries of the last folder match the last component equally well.
-  bool ambiguous = false;
 };
 
 // Finds names on the host for the record-file services; reads the working directory at most

@@ -131,9 +131,9 @@ void RecordFiles::open_file(const Text& mode, std::int16_t number, const Text& n
   if (split_normalised_name(normalised.name).components.empty()) {
     raise_error(error_number_for(Refusal::kAccessDenied, open_action(file_mode)));
   }
+  // A name that several entries answer to names none of them: it is not found (53, or 76 for a
+  // folder on the way), so nothing is opened or made.
   HostPath path = names.locate(normalised);
-  // A name that several entries answer to names none of them: nothing is opened or made.
-  if (path.ambiguous) raise_error(error::kFileNotFound);
   if (path.refusal) raise_error(error_number_for(*path.refusal, open_action(file_mode)));
   HostOpen opened = open_on_host(impl_->host, path, file_mode);
   if (opened.error != 0) raise_error(opened.error);

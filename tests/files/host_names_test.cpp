@@ -166,7 +166,6 @@ struct LocateCase {
   const char* typed;
   const char* host_path;  // nullptr when the search fails
   Refusal refusal;
-  bool ambiguous = false;
 };
 
 void PrintTo(const LocateCase& c, std::ostream* out) {
@@ -199,7 +198,6 @@ TEST_P(LocateTest, FindsTheEntryTheUserNamed) {
   NormalisedName normalised = names.normalise(GetParam().typed);
   ASSERT_EQ(normalised.error, 0);
   HostPath found = names.locate(normalised);
-  EXPECT_EQ(found.ambiguous, GetParam().ambiguous);
   if (GetParam().host_path != nullptr) {
     EXPECT_FALSE(found.refusal.has_value());
     EXPECT_EQ(found.path, GetParam().host_path);
@@ -217,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         LocateCase{"notes2.dat", "/home/ann/paf/notes2.dat", kFound},
         LocateCase{"..\\PAF\\NOTES2.DAT", "/home/ann/PAF/NOTES2.DAT", kFound},
         LocateCase{"NOTES2.DAT", "/home/ann/paf/NOTES2.DAT", kFound},
-        LocateCase{"Notes2.dat", nullptr, Refusal::kFileMissing, true},
+        // Two entries answer to it ignoring case: not found, and nothing is made for it.
+        LocateCase{"Notes2.dat", nullptr, Refusal::kFileMissing},
         LocateCase{"INDIV2.DAT", "/home/ann/paf/INDIV2.DAT", kFound},
         // From the root each component is matched as typed: "ann" and "Ann" are both there.
         LocateCase{"\\home\\ann\\paf\\notes2.dat", "/home/ann/paf/notes2.dat", kFound},
