@@ -18,7 +18,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # (libclang-rt-N-dev), so it is worked out from the installed clang, after clang itself.
 RUN_PACKAGES  := cmake make g++ libncurses-dev
 TEST_PACKAGES := $(RUN_PACKAGES) pkg-config libgtest-dev tmux util-linux procps clang \
-                 man-db groff-base dpkg-dev lintian
+                 man-db groff-base dpkg-dev lintian locales
 
 # The generated makefiles run make inside make: without this every step prints the folders it
 # enters and leaves. cmake's "Built target" lines go too, so an up-to-date build says nothing.
