@@ -8,6 +8,7 @@
 
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
+#include "tests/support/fault_injecting_host.h"
 #include "tools/dataset/files.h"
 
 namespace vornel::testing {

@@ -1,6 +1,8 @@
 // The call log: each call is written down before it is passed on.
 #include "tests/faults/call_log.h"
 
+#include "tests/support/fault_injecting_host.h"
+
 namespace vornel::testing {
 
 void CallLog::note(HostCall kind, std::string path, int flags, std::int64_t offset) {

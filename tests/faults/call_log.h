@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/files/host_file_system.h"
+#include "tests/support/fault_injecting_host.h"
 
 namespace vornel::testing {
 

@@ -6,6 +6,7 @@
 // exactly so; a file not found that way is never made, and the open is refused.
 #include "tests/faults/fault_oracle.h"
 
+#include "tests/support/fault_injecting_host.h"
 #include "tests/support/host_refusals.h"
 
 namespace vornel::testing {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/repair/program_run.h"
+#include "tests/support/fault_injecting_host.h"
 #include "tools/dataset/layout.h"
 
 namespace vornel::testing {

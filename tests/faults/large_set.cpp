@@ -4,6 +4,7 @@
 
 #include "tests/faults/call_log.h"
 #include "tests/repair/program_run.h"
+#include "tests/support/fault_injecting_host.h"
 #include "tools/dataset/generate.h"
 
 namespace vornel::testing {

@@ -10,6 +10,7 @@
 #include "tests/faults/fault_oracle.h"
 #include "tests/faults/notes_comparison.h"
 #include "tests/faults/whole_run.h"
+#include "tests/support/fault_injecting_host.h"
 #include "tools/dataset/expected_repair.h"
 
 namespace vornel::testing {

@@ -12,6 +12,7 @@
 
 #include "services/runtime/interrupts.h"
 #include "tests/faults/whole_run.h"
+#include "tests/support/fault_injecting_host.h"
 #include "tools/dataset/expected_repair.h"
 
 namespace vornel::testing {

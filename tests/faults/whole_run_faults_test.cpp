@@ -14,6 +14,7 @@
 #include "tests/faults/notes_comparison.h"
 #include "tests/faults/whole_run.h"
 #include "tests/repair/case_name.h"
+#include "tests/support/fault_injecting_host.h"
 #include "tools/dataset/expected_repair.h"
 
 namespace vornel::testing {

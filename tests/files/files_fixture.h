@@ -12,6 +12,7 @@
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
 #include "tests/files/temp_folder.h"
+#include "tests/support/fault_injecting_host.h"
 
 namespace vornel::testing_files {
 

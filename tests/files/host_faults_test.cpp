@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "tests/files/files_fixture.h"
+#include "tests/support/fault_injecting_host.h"
 
 namespace vornel::testing_files {
 namespace {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "tests/files/files_fixture.h"
+#include "tests/support/fault_injecting_host.h"
 
 namespace vornel::testing_files {
 namespace {

@@ -14,6 +14,7 @@
 #include "services/runtime/run_ending.h"
 #include "tests/console/fakes/recording_sink.h"
 #include "tests/console/fakes/scripted_keys.h"
+#include "tests/support/fault_injecting_host.h"
 #include "tools/dataset/layout.h"
 
 namespace vornel::testing {

@@ -17,6 +17,7 @@
 #include "tests/console/fakes/scripted_keys.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
+#include "tests/support/fault_injecting_host.h"
 
 namespace vornel::testing {
 namespace {

@@ -1,8 +1,8 @@
 // The fault-injecting host: counts the calls of each kind, tracks open descriptors and fails
 // the calls that a test has chosen, so every refusal the host can give is reachable in tests.
-#include <algorithm>
+#include "tests/support/fault_injecting_host.h"
 
-#include "services/files/host_file_system.h"
+#include <algorithm>
 
 namespace vornel {
 

@@ -1,0 +1,84 @@
+// The fault-injecting host for tests: passes every call to another host, counts the calls of
+// each kind, keeps track of the descriptors still open, and fails chosen calls, so that every
+// refusal the host can give is reachable in tests.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "services/files/host_file_system.h"
+
+namespace vornel {
+
+// The kinds of host call, for counting and for failing them.
+enum class HostCall {
+  kOpen,
+  kPread,
+  kPwrite,
+  kClose,
+  kStatus,
+  kListDirectory,
+  kWorkingDirectory,
+  kSyncData
+};
+inline constexpr std::size_t kHostCallKinds = 8;
+
+// Passes every call to another host, counts the calls of each kind, keeps track of the
+// descriptors still open, and fails chosen calls. A failed close still closes the descriptor,
+// as the host's own close does; other failed calls never reach the inner host.
+class FaultInjectingHostFileSystem : public HostFileSystem {
+ public:
+  enum class Repeat { kOnce, kFromThenOn };
+
+  explicit FaultInjectingHostFileSystem(HostFileSystem& inner) : inner_(inner) {}
+
+  // The nth call of this kind from now on (1 = the next one) fails with the error code
+  // (a positive errno value); with kFromThenOn every later call of the kind fails too.
+  // Faults planned for different calls of a kind add up.
+  void fail(HostCall kind, int nth, int error, Repeat repeat = Repeat::kOnce);
+  // The nth transfer of this kind from now on (kPread or kPwrite) moves at most max_bytes.
+  void shorten(HostCall kind, int nth, std::size_t max_bytes);
+  // Removes every planned fault.
+  void heal();
+
+  [[nodiscard]] int calls(HostCall kind) const { return calls_[index(kind)]; }
+  // Descriptors that this host opened and that are not closed yet.
+  [[nodiscard]] std::size_t open_descriptors() const { return descriptors_.size(); }
+
+  [[nodiscard]] int open(const std::string& path, int flags, unsigned mode) override;
+  [[nodiscard]] std::int64_t pread(int fd, char* bytes, std::size_t count,
+                                   std::int64_t offset) override;
+  [[nodiscard]] std::int64_t pwrite(int fd, const char* bytes, std::size_t count,
+                                    std::int64_t offset) override;
+  [[nodiscard]] int close(int fd) override;
+  [[nodiscard]] HostStatus status(int fd) override;
+  [[nodiscard]] int sync_data(int fd) override;
+  [[nodiscard]] HostListing list_directory(const std::string& path) override;
+  [[nodiscard]] HostDirectory working_directory() override;
+  [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
+  [[nodiscard]] HostCharset name_charset() override { return inner_.name_charset(); }
+
+ private:
+  struct Fault {
+    HostCall kind;
+    int call;       // the number of the call of its kind that it hits, counted from the start
+    int error = 0;  // errno to return, or 0 for a shortened transfer
+    std::size_t max_bytes = 0;
+    Repeat repeat = Repeat::kOnce;
+  };
+
+  static std::size_t index(HostCall kind) { return static_cast<std::size_t>(kind); }
+  // Counts the call and tells which fault, if any, hits it.
+  std::optional<Fault> next_call(HostCall kind);
+
+  HostFileSystem& inner_;
+  std::array<int, kHostCallKinds> calls_{};
+  std::vector<Fault> faults_;
+  std::set<int> descriptors_;
+};
+
+}  // namespace vornel
