@@ -14,6 +14,12 @@ constexpr char32_t kToLower = 0x20;
 
 }  // namespace
 
+std::string ascii_upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = ascii_upper(c);
+  return upper;
+}
+
 char32_t fold_case(char32_t c) {
   if (c >= U'A' && c <= U'Z') return c + kToLower;
   if (c >= 0x00C0 && c <= 0x00DE && c != kMultiplicationSign) return c + kToLower;

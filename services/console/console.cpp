@@ -2,6 +2,7 @@
 // cursor placing, printing with the fit rule, key reads, upper-case and the plain output.
 #include "services/console/console.h"
 
+#include "services/charset/letter_case.h"
 #include "services/console/number_format.h"
 #include "services/runtime/run_error.h"
 
@@ -120,11 +121,7 @@ KeyRead Console::wait_for_key() {
 }
 
 Text upper_case(const Text& text) {
-  Text result = text;
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return result;
+  return ascii_upper(text);
 }
 
 }  // namespace vornel

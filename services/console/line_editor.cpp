@@ -102,9 +102,6 @@ const KeyRole* find_role(const std::array<KeyRole, N>& table, std::uint8_t code)
   return it == table.end() ? nullptr : &*it;
 }
 
-}  // namespace
-namespace {
-
 // What a key text asks of the editor.
 struct Decoded {
   enum class Kind { kIgnored, kUnknown, kCharacter, kRole } kind = Kind::kUnknown;

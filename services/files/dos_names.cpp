@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "services/charset/letter_case.h"
 #include "services/runtime/run_error.h"
 
 namespace vornel {
@@ -29,14 +30,6 @@ bool is_separator(char c) {
 }
 bool is_wildcard(char c) {
   return c == '*' || c == '?';
-}
-
-Text upper_case(std::string_view text) {
-  Text upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
 }
 
 std::vector<std::string_view> split_at_separators(std::string_view path) {
@@ -93,7 +86,7 @@ std::optional<std::vector<std::pair<Text, NameComponent>>> normalise_components(
       continue;
     }
     if (piece.text.front() == '.') return std::nullopt;  // "...", ".X"
-    auto shaped = shape_component(upper_case(piece.text));
+    auto shaped = shape_component(ascii_upper(piece.text));
     if (!shaped) return std::nullopt;
     components.emplace_back(std::move(*shaped),
                             NameComponent{Text(piece.text), piece.current_directory_part});
@@ -112,7 +105,7 @@ NormalisedName normalise_dos_name(std::string_view name, char current_drive,
   char drive = current_drive;
   std::string_view rest = name;
   if (name.size() >= 2 && name[1] == ':') {
-    drive = upper_case(name.substr(0, 1))[0];
+    drive = ascii_upper(name[0]);
     rest.remove_prefix(2);
   }
   if (drive < 'A' || drive > 'Z') return {{}, error::kDeviceUnavailable, {}};
@@ -160,7 +153,7 @@ DosPath split_normalised_name(std::string_view normalised) {
 
 bool names_device(std::string_view name) {
   if (name.size() < 5 || name[4] != ':') return false;
-  Text letters = upper_case(name.substr(0, 4));
+  Text letters = ascii_upper(name.substr(0, 4));
   return std::find(kDeviceNames.begin(), kDeviceNames.end(), letters) != kDeviceNames.end();
 }
 
@@ -174,7 +167,7 @@ Text directory_form(std::string_view component) {
 
 std::optional<Text> directory_form_of_host_name(std::string_view host_name) {
   if (host_name.empty() || host_name.front() == '.') return std::nullopt;
-  Text upper = upper_case(host_name);
+  Text upper = ascii_upper(host_name);
   auto unusable = [](char c) { return is_forbidden(c) || is_separator(c) || is_wildcard(c); };
   if (std::any_of(upper.begin(), upper.end(), unusable)) return std::nullopt;
   auto shaped = shape_component(upper);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "services/charset/letter_case.h"
 #include "services/files/entry_choice.h"
 
 namespace vornel {
@@ -49,8 +50,7 @@ std::optional<DriveMap> DriveMap::parse(std::string_view mappings) {
   for (std::string_view entry : split(mappings, ';')) {
     if (entry.empty()) continue;
     if (entry.size() < 3 || entry[1] != '=' || entry[2] != '/') return std::nullopt;
-    char letter = entry[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    const char letter = ascii_upper(entry[0]);
     if (!is_drive_letter(letter) || map.roots_[drive_index(letter)]) return std::nullopt;
     map.roots_[drive_index(letter)] = without_trailing_slashes(entry.substr(2));
   }

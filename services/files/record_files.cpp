@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "services/charset/letter_case.h"
 #include "services/files/dos_names.h"
 #include "services/files/record_files_impl.h"
 #include "services/runtime/run_error.h"
@@ -29,8 +30,7 @@ constexpr std::array<ModeLetter, 5> kModeLetters{{{'I', FileMode::kInput},
 
 // The first character of the mode text, in either case, names the mode.
 FileMode mode_of(const Text& mode) {
-  char letter = mode.empty() ? '\0' : mode.front();
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  const char letter = mode.empty() ? '\0' : ascii_upper(mode.front());
   for (const ModeLetter& entry : kModeLetters) {
     if (entry.letter == letter) return entry.mode;
   }

@@ -33,7 +33,6 @@ class TextVar {
 
  private:
   friend class RecordFiles;
-  friend struct RecordFilesAccess;
   // Becomes a view of width bytes of the buffer from offset on; the old text is dropped.
   void lay_on(std::shared_ptr<RecordBuffer> buffer, std::size_t offset, std::size_t width);
   // Stores the text left-justified into the variable's bytes: padded with blanks, cut at the
