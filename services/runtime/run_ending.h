@@ -18,8 +18,9 @@
 
 namespace vornel {
 
-// Exit statuses. They differ from one another so that whoever ran the program can tell a
-// finished repair from one that ended on a failure or a break.
+// Exit statuses: 0 for the normal end alone and 1 for every other ending, so that whoever ran
+// the program can tell a finished repair from one that ended on a failure, a break, or input
+// that ran out before anything was repaired.
 namespace exit_status {
 inline constexpr int kNormal = 0;
 inline constexpr int kFatalError = 1;

@@ -4,6 +4,11 @@
 #include <curses.h>
 #include <term.h>
 
+#include <optional>
+#include <string>
+
+#include "services/console/terminal/terminfo_string.h"
+
 namespace vornel {
 namespace {
 
@@ -18,9 +23,9 @@ int collect(int byte) {
 
 std::string cursor_move(int row, int column) {
   collected.clear();
-  const char* address = tigetstr("cup");
-  if (address == nullptr || address == reinterpret_cast<char*>(-1)) return {};
-  const char* control = tiparm(address, row, column);
+  const std::optional<std::string> address = terminfo_string("cup");
+  if (!address) return {};
+  const char* control = tiparm(address->c_str(), row, column);
   if (control != nullptr) tputs(control, 1, collect);
   return collected;
 }

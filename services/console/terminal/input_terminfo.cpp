@@ -1,4 +1,4 @@
-// Loading the terminal description for the keyboard alone. term.h defines capability names
+// Loading the terminal description for the keyboard alone. term.h defines terminfo_string names
 // as macros, so it stays in this file.
 #include "services/console/terminal/input_terminfo.h"
 
@@ -10,15 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "services/console/terminal/terminfo_string.h"
+
 namespace vornel {
 
 namespace {
-
-std::optional<std::string> capability(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return std::nullopt;
-  return std::string(value);
-}
 
 std::string_view terminal_type() {
   const char* name = std::getenv("TERM");
@@ -30,8 +26,8 @@ std::string_view terminal_type() {
 InputTerminal describe_input_terminal() {
   int error = 0;
   if (setupterm(nullptr, 0, &error) != OK) return {built_in_sequence_table(), std::nullopt};
-  return {build_sequence_table(capability, key_numbering_of(terminal_type())),
-          meta_escape_controls(terminal_type(), capability)};
+  return {build_sequence_table(terminfo_string, key_numbering_of(terminal_type())),
+          meta_escape_controls(terminal_type(), terminfo_string)};
 }
 
 }  // namespace vornel

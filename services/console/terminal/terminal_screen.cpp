@@ -18,6 +18,7 @@
 #include "services/console/terminal/meta_escape_mode.h"
 #include "services/console/terminal/screen_text.h"
 #include "services/console/terminal/terminal_unusable.h"
+#include "services/console/terminal/terminfo_string.h"
 #include "services/runtime/interrupts.h"
 
 namespace vornel {
@@ -36,12 +37,6 @@ constexpr std::chrono::milliseconds kDrawEvery{16};
 constexpr short kGreyOnBlack = 1;
 // Cursor styles: blinking block and blinking underline, like the PC's text-mode cursor.
 constexpr int kBlockStyle = 1, kUnderlineStyle = 3;
-
-std::optional<std::string> capability(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return std::nullopt;
-  return std::string(value);
-}
 
 // Terminal control strings from the terminal's description go out after curses has
 // written its own output, so that they are not reordered with it.
@@ -96,7 +91,7 @@ TerminalScreen::TerminalScreen() : curses_(std::make_unique<Curses>()) {
 }
 
 void TerminalScreen::set_up() {
-  if (!capability("cup")) {
+  if (!terminfo_string("cup")) {
     throw TerminalUnusable("The terminal type " + terminal_name() +
                            " cannot place the cursor; a full-screen terminal is needed.");
   }
@@ -115,10 +110,10 @@ void TerminalScreen::set_up() {
     pair = kGreyOnBlack;
   }
   glyphs_ = std::make_unique<CursesGlyphs>(unicode_, pair);
-  curses_->set_style = capability("Ss");
-  curses_->reset_style = capability("Se");
-  curses_->alternate_screen = capability("smcup").has_value();
-  curses_->meta = meta_escape_controls(terminal_type(), capability);
+  curses_->set_style = terminfo_string("Ss");
+  curses_->reset_style = terminfo_string("Se");
+  curses_->alternate_screen = terminfo_string("smcup").has_value();
+  curses_->meta = meta_escape_controls(terminal_type(), terminfo_string);
   if (curses_->meta) send(curses_->meta->switch_on);
   curs_set(0);
   bkgdset(static_cast<chtype>(COLOR_PAIR(pair)) | ' ');
@@ -227,7 +222,7 @@ void TerminalScreen::put_back_meta_mode() {
 }
 
 SequenceTable TerminalScreen::key_sequences() const {
-  return build_sequence_table(capability, key_numbering_of(terminal_type()));
+  return build_sequence_table(terminfo_string, key_numbering_of(terminal_type()));
 }
 
 void TerminalScreen::draw() {
@@ -261,7 +256,7 @@ void TerminalScreen::draw_cells() {
 void TerminalScreen::place_cursor() {
   const bool shown = cursor_ != CursorShape::kHidden;
   move(screen_.cursor_row() - 1, screen_.visible_cursor_column() - 1);
-  // Without a cursor style capability, "very visible" is the nearest to a block.
+  // Without a cursor style terminfo_string, "very visible" is the nearest to a block.
   curs_set(!shown ? 0 : (cursor_ == CursorShape::kBlock && !curses_->set_style) ? 2 : 1);
   refresh();
   const int style = cursor_ == CursorShape::kBlock ? kBlockStyle : kUnderlineStyle;
