@@ -127,7 +127,7 @@ class DataSetCheck : private ChainVisitor {
     files_.open_file("R", kNotesFile, file_name(reading_), paf::kNotesRecordLength);
     notes_.define(files_);
     const std::int32_t notes_length = files_.file_length(kNotesFile);
-    walk_ = ChainWalk(notes_length);
+    guard_ = ChainGuard(notes_length);
     notes_length_ = notes_length;
     reading_ = paf::kIndividualsFileName;
     paf::open_individuals_file(files_, data_path_);
@@ -138,7 +138,7 @@ class DataSetCheck : private ChainVisitor {
     const std::int32_t last_record =
         last_individual_record(individual_count(files_.file_length(kIndividualsFile)));
     report_.set_individuals(std::max(last_record - 1, 0));
-    walk_individuals(files_, individual_, last_record, walk_, reader_, *this);
+    walk_individuals(files_, individual_, last_record, guard_, reader_, *this);
   }
 
   void reading_individual() override { reading_ = paf::kIndividualsFileName; }
@@ -180,7 +180,7 @@ class DataSetCheck : private ChainVisitor {
   paf::IndividualViews individual_;
   Rewritten rewritten_;
   CheckBlockReader reader_;
-  ChainWalk walk_{0};
+  ChainGuard guard_{0};
   CheckReport report_;
   Text data_path_;
   std::string_view reading_;  // the file the operations under way concern

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "repair/chain_walk.h"
+#include "repair/chain_guard.h"
 #include "services/text.h"
 
 namespace vornel {

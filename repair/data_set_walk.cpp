@@ -18,14 +18,14 @@ std::int32_t notes_file_length_for_input(RecordFiles& files, ErrorState& errors,
 }
 
 void walk_individuals(RecordFiles& files, const paf::IndividualViews& individual,
-                      std::int32_t last_record, ChainWalk& walk, NotesBlockReader& reader,
+                      std::int32_t last_record, ChainGuard& guard, NotesBlockReader& reader,
                       ChainVisitor& visitor) {
   for (std::int32_t record = 2; record <= last_record; ++record) {
     visitor.reading_individual();
     files.read_record(paf::kIndividualsFile, record);
     const std::int16_t pointer = individual.notes_pointer();
     if (pointer == 0) continue;
-    if (!visitor.chain_walked(record - 1, walk_notes_chain(walk, pointer, reader))) return;
+    if (!visitor.chain_walked(record - 1, walk_notes_chain(guard, pointer, reader))) return;
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "repair/chain_walk.h"
+#include "repair/chain_guard.h"
 #include "repair/data_set_files.h"
 #include "repair/notes_chain.h"
 #include "services/files/record_files.h"
@@ -35,7 +35,7 @@ class ChainVisitor {
 // Reads the individual records 2 to last_record of INDIV2.DAT (RIN 1 on) and walks the chain
 // of each that has notes, in order. The views must lie on file 2's record buffer.
 void walk_individuals(RecordFiles& files, const paf::IndividualViews& individual,
-                      std::int32_t last_record, ChainWalk& walk, NotesBlockReader& reader,
+                      std::int32_t last_record, ChainGuard& guard, NotesBlockReader& reader,
                       ChainVisitor& visitor);
 
 }  // namespace vornel

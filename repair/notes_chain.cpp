@@ -7,13 +7,14 @@
 
 namespace vornel {
 
-ChainOutcome walk_notes_chain(ChainWalk& walk, std::int16_t first_block, NotesBlockReader& reader) {
-  walk.start();
+ChainOutcome walk_notes_chain(ChainGuard& guard, std::int16_t first_block,
+                              NotesBlockReader& reader) {
+  guard.start();
   std::int16_t block = first_block;
   std::int16_t previous = 0;
   int carry = 0;
   for (;;) {
-    if (ChainBreak why = walk.admit(block); why != ChainBreak::kNone) {
+    if (ChainBreak why = guard.admit(block); why != ChainBreak::kNone) {
       return {.end = ChainEnd::kBroken, .block = block, .previous = previous, .why = why};
     }
     std::optional<NotesBlock> read = reader.read(block);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "repair/chain_walk.h"
+#include "repair/chain_guard.h"
 #include "repair/data_set_layout.h"
 #include "services/text.h"
 
@@ -37,7 +37,7 @@ struct ChainOutcome {
 
 // Walks the chain that starts at first_block (not 0). The walk forgets the blocks of the
 // chains before: a block visited there may be visited again.
-[[nodiscard]] ChainOutcome walk_notes_chain(ChainWalk& walk, std::int16_t first_block,
+[[nodiscard]] ChainOutcome walk_notes_chain(ChainGuard& guard, std::int16_t first_block,
                                             NotesBlockReader& reader);
 
 }  // namespace vornel

@@ -6,7 +6,7 @@
 
 #include "repair/block_number.h"
 #include "repair/broken_chains.h"
-#include "repair/chain_walk.h"
+#include "repair/chain_guard.h"
 #include "repair/data_set_files.h"
 #include "repair/data_set_walk.h"
 #include "repair/individual_count.h"
@@ -50,7 +50,7 @@ class RepairPass : private ChainVisitor {
     open_files(data_path);
     const std::int32_t last_record = last_individual_record(count_individuals());
     show_progress_screen();
-    walk_individuals(files_, individual_, last_record, walk_, reader_, *this);
+    walk_individuals(files_, individual_, last_record, guard_, reader_, *this);
     finish();
   }
 
@@ -66,7 +66,7 @@ class RepairPass : private ChainVisitor {
   float count_individuals() {
     errors_.begin_statement(statement::kIndividualCount);
     std::int32_t length = files_.file_length(kIndividualsFile);
-    walk_ = ChainWalk(files_.file_length(kNotesFile));
+    guard_ = ChainGuard(files_.file_length(kNotesFile));
     return individual_count(length);
   }
 
@@ -136,7 +136,7 @@ class RepairPass : private ChainVisitor {
   paf::NotesBlockViews notes_;
   paf::IndividualViews individual_;
   PassBlockReader reader_;
-  ChainWalk walk_{0};
+  ChainGuard guard_{0};
   BrokenChains broken_;
 };
 

@@ -50,7 +50,7 @@ class NotesChainWalk : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(NotesChainWalk, EndsWhereTheChainDoes) {
   const WalkCase& c = GetParam();
-  ChainWalk walk(8 * 256);  // blocks 1 to 7
+  ChainGuard walk(8 * 256);  // blocks 1 to 7
   MemoryBlocks reader(c.blocks);
   ChainOutcome outcome = walk_notes_chain(walk, 1, reader);
   EXPECT_EQ(outcome.end, c.end);
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::CaseName{});
 
 TEST(NotesChainWalk, ThePointerItselfCanBeBeyondTheEnd) {
-  ChainWalk walk(2 * 256);
+  ChainGuard walk(2 * 256);
   MemoryBlocks reader({});
   ChainOutcome outcome = walk_notes_chain(walk, 5, reader);
   EXPECT_EQ(outcome.end, ChainEnd::kBroken);

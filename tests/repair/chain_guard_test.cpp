@@ -1,5 +1,5 @@
 // Which blocks a chain walk may read, and the lines that name the broken chains.
-#include "repair/chain_walk.h"
+#include "repair/chain_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +19,17 @@ struct WalkCase {
   bool last_may_be_read;
 };
 
-class ChainWalkCase : public ::testing::TestWithParam<WalkCase> {};
+class ChainGuardCase : public ::testing::TestWithParam<WalkCase> {};
 
-TEST_P(ChainWalkCase, JudgesTheLastBlock) {
+TEST_P(ChainGuardCase, JudgesTheLastBlock) {
   const WalkCase& c = GetParam();
-  ChainWalk walk(c.notes_length);
+  ChainGuard walk(c.notes_length);
   walk.start();
   for (std::size_t i = 0; i + 1 < c.blocks.size(); ++i) ASSERT_TRUE(walk.may_read(c.blocks[i]));
   EXPECT_EQ(walk.may_read(c.blocks.back()), c.last_may_be_read);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChainWalkCase,
+INSTANTIATE_TEST_SUITE_P(Cases, ChainGuardCase,
                          ::testing::Values(WalkCase{"LinkToHeaderRecord", 2048, {3, 0}, false},
                                            WalkCase{"WhollyPresentBlock", 2048, {7}, true},
                                            WalkCase{"PartlyPresentLastBlock", 1025, {4}, true},
@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChainWalkCase,
                                            WalkCase{"HighestBlock", 32768 * 256, {32767}, true}),
                          testing::CaseName{});
 
-TEST(ChainWalk, StartingTheNextWalkForgetsTheVisitedBlocks) {
-  ChainWalk walk(4096);
+TEST(ChainGuard, StartingTheNextWalkForgetsTheVisitedBlocks) {
+  ChainGuard walk(4096);
   walk.start();
   ASSERT_TRUE(walk.may_read(3));
   ASSERT_TRUE(walk.may_read(9));

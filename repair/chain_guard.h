@@ -18,10 +18,10 @@ enum class ChainBreak {
   kLoop,       // the block was visited before in this walk
 };
 
-class ChainWalk {
+class ChainGuard {
  public:
   // notes_file_length: the length of the notes file in bytes when the pass began.
-  explicit ChainWalk(std::int32_t notes_file_length);
+  explicit ChainGuard(std::int32_t notes_file_length);
 
   // Begins the walk of the next chain: no block has been visited in it yet.
   void start();

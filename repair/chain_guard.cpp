@@ -1,5 +1,5 @@
 // The walk's test of each block it is about to read.
-#include "repair/chain_walk.h"
+#include "repair/chain_guard.h"
 
 #include <cstddef>
 
@@ -8,14 +8,14 @@
 
 namespace vornel {
 
-ChainWalk::ChainWalk(std::int32_t notes_file_length) : notes_file_length_(notes_file_length) {}
+ChainGuard::ChainGuard(std::int32_t notes_file_length) : notes_file_length_(notes_file_length) {}
 
-void ChainWalk::start() {
+void ChainGuard::start() {
   for (std::int16_t block : touched_) visited_.reset(static_cast<std::size_t>(block));
   touched_.clear();
 }
 
-ChainBreak ChainWalk::admit(std::int16_t block) {
+ChainBreak ChainGuard::admit(std::int16_t block) {
   if (block < 0) return ChainBreak::kNone;
   if (block == 0) return ChainBreak::kLinkZero;
   std::int64_t record_start = (std::int64_t{notes_record_of(block)} - 1) * paf::kNotesRecordLength;
