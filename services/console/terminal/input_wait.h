@@ -2,8 +2,6 @@
 // terminating ones end the wait by throwing Interrupted, a window size change just wakes it.
 #pragma once
 
-#include <cstddef>
-
 namespace vornel {
 
 struct InputReady {
@@ -15,9 +13,5 @@ struct InputReady {
 // Waits at most timeout_ms (-1: no limit, 0: only looks). Throws Interrupted when a
 // terminating signal has come, before or during the wait.
 [[nodiscard]] InputReady wait_for_input(int fd, int timeout_ms);
-
-// Writes all bytes, retrying after signals and short writes. False when the write failed
-// (a closed pipe, a full disk); the bytes are then lost.
-[[nodiscard]] bool write_all(int fd, const char* bytes, std::size_t size);
 
 }  // namespace vornel

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "services/console/terminal/input_wait.h"
+#include "services/console/terminal/descriptor_output.h"
 
 namespace vornel {
 

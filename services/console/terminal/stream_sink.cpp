@@ -3,7 +3,7 @@
 #include "services/console/terminal/stream_sink.h"
 
 #include "services/charset/cp437.h"
-#include "services/console/terminal/input_wait.h"
+#include "services/console/terminal/descriptor_output.h"
 
 namespace vornel {
 namespace {

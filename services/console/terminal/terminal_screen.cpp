@@ -14,9 +14,9 @@
 
 #include "services/console/terminal/curses_glyphs.h"
 #include "services/console/terminal/cursor_control.h"
-#include "services/console/terminal/input_wait.h"
+#include "services/console/terminal/descriptor_output.h"
 #include "services/console/terminal/meta_escape_mode.h"
-#include "services/console/terminal/screen_text.h"
+#include "services/console/terminal/screen_as_text.h"
 #include "services/console/terminal/terminal_unusable.h"
 #include "services/console/terminal/terminfo_string.h"
 #include "services/runtime/interrupts.h"

@@ -1,5 +1,5 @@
 // Rows of glyphs, trimmed, in UTF-8 or ASCII.
-#include "services/console/terminal/screen_text.h"
+#include "services/console/terminal/screen_as_text.h"
 
 #include <vector>
 

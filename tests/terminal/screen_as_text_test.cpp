@@ -1,5 +1,5 @@
 // The last screen as text, and the glyphs shown where the locale has no Unicode.
-#include "services/console/terminal/screen_text.h"
+#include "services/console/terminal/screen_as_text.h"
 
 #include <gtest/gtest.h>
 
