@@ -1,4 +1,4 @@
-// Record files: reading and writing records, field views and set field.
+// Record files: reading and writing records, and flushing them to the medium.
 #include <algorithm>
 #include <cerrno>
 #include <limits>
@@ -88,32 +88,6 @@ void RecordFiles::flush_file(std::int16_t number, const Site& where) {
   } while (result == -EINTR);
   if (is_no_room(result)) impl_->disk_full(number);
   if (result < 0) raise_error(impl_->refused(file, -result, FileAction::kWrite));
-}
-
-void RecordFiles::define_field_views(std::int16_t number, std::initializer_list<FieldSpec> fields,
-                                     const Site& where) {
-  impl_->errors.note_operation(where);
-  OpenFile* file = impl_->find(number);
-  if (file == nullptr || file->mode != FileMode::kRandom) raise_error(error::kBadFileMode);
-  std::size_t offset = 0;
-  std::size_t remaining = static_cast<std::size_t>(file->record_length);
-  for (const FieldSpec& field : fields) {
-    if (field.width < 0) raise_error(error::kIllegalFunctionCall);
-    auto width = static_cast<std::size_t>(field.width);
-    if (width > remaining) raise_error(error::kFieldOverflow);
-    if (width == 0) {
-      field.variable = Text();
-    } else {
-      field.variable.lay_on(file->buffer, offset, width);
-    }
-    offset += width;
-    remaining -= width;
-  }
-}
-
-void RecordFiles::set_field(const Text& text, TextVar& view, const Site& where) {
-  impl_->errors.note_operation(where);
-  view.store_left_justified(text);
 }
 
 }  // namespace vornel
