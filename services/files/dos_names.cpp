@@ -6,6 +6,7 @@
 
 #include "services/charset/letter_case.h"
 #include "services/runtime/run_error.h"
+#include "services/text_split.h"
 
 namespace vornel {
 
@@ -33,15 +34,7 @@ bool is_wildcard(char c) {
 }
 
 std::vector<std::string_view> split_at_separators(std::string_view path) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= path.size(); ++i) {
-    if (i == path.size() || is_separator(path[i])) {
-      pieces.push_back(path.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return pieces;
+  return split_text(path, is_separator);
 }
 
 // The 8.3 rule for one component that does not start with a dot: at most one dot; a base of

@@ -6,6 +6,7 @@
 
 #include "services/charset/letter_case.h"
 #include "services/files/entry_choice.h"
+#include "services/text_split.h"
 
 namespace vornel {
 
@@ -28,15 +29,7 @@ std::string host_join(const std::string& folder, std::string_view name) {
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == separator) {
-      pieces.push_back(text.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return pieces;
+  return split_text(text, [separator](char c) { return c == separator; });
 }
 
 }  // namespace
