@@ -1,21 +1,15 @@
 // The read-only host: opens without write access pass through, everything else is refused.
 #include "repair/read_only_host.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 
 namespace vornel {
 
-namespace {
-
-constexpr int kChangingFlags = O_CREAT | O_TRUNC | O_APPEND;
-
-}  // namespace
-
-int ReadOnlyHostFileSystem::open(const std::string& path, int flags, unsigned mode) {
-  if ((flags & O_ACCMODE) != O_RDONLY || (flags & kChangingFlags) != 0) return -EACCES;
-  return inner_.open(path, flags, mode);
+int ReadOnlyHostFileSystem::open(const std::string& path, HostOpenMode mode) {
+  if (mode.access != HostAccess::kRead || mode.creation != HostCreation::kOpenExisting) {
+    return -EACCES;
+  }
+  return inner_.open(path, mode);
 }
 
 std::int64_t ReadOnlyHostFileSystem::pwrite(int /*fd*/, const char* /*bytes*/,

@@ -13,7 +13,7 @@ class ReadOnlyHostFileSystem : public ForwardingHostFileSystem {
  public:
   using ForwardingHostFileSystem::ForwardingHostFileSystem;
 
-  [[nodiscard]] int open(const std::string& path, int flags, unsigned mode) override;
+  [[nodiscard]] int open(const std::string& path, HostOpenMode mode) override;
   [[nodiscard]] std::int64_t pwrite(int fd, const char* bytes, std::size_t count,
                                     std::int64_t offset) override;
 };

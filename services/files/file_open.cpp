@@ -1,8 +1,6 @@
 // The host side of open file: access by mode, retries, creation, and the kind of object opened.
 #include "services/files/file_open.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <optional>
 
@@ -13,11 +11,6 @@ namespace vornel {
 
 namespace {
 
-// No controlling terminal is taken over, and a FIFO cannot stall the open.
-constexpr int kCommonFlags = O_NOCTTY | O_NONBLOCK;
-// A created file gets normal attributes: what the umask leaves of read and write for all.
-constexpr unsigned kCreateMode = 0666;
-
 struct Attempt {
   int fd = -1;
   bool character_device = false;
@@ -26,8 +19,8 @@ struct Attempt {
 
 // One open; a directory or an object that is neither a file nor a character device is refused
 // as access is (Linux lets a directory be opened for reading).
-Attempt try_open(HostFileSystem& host, const std::string& path, int flags, unsigned mode = 0) {
-  int fd = host.open(path, flags | kCommonFlags, mode);
+Attempt try_open(HostFileSystem& host, const std::string& path, HostOpenMode mode) {
+  int fd = host.open(path, mode);
   if (fd < 0) return {-1, false, refusal_on_open(-fd)};
   HostStatus status = host.status(fd);
   std::optional<Refusal> refusal;
@@ -49,8 +42,8 @@ bool asks_for_less_access(Refusal refusal) {
 // Read and write; on an access refusal write only, then read only.
 Attempt open_with_falling_access(HostFileSystem& host, const std::string& path) {
   Attempt attempt;
-  for (int access : {O_RDWR, O_WRONLY, O_RDONLY}) {
-    attempt = try_open(host, path, access);
+  for (HostAccess access : {HostAccess::kReadWrite, HostAccess::kWrite, HostAccess::kRead}) {
+    attempt = try_open(host, path, {access, HostCreation::kOpenExisting});
     if (!attempt.refusal || !asks_for_less_access(*attempt.refusal)) break;
   }
   return attempt;
@@ -58,7 +51,7 @@ Attempt open_with_falling_access(HostFileSystem& host, const std::string& path) 
 
 // Makes the missing file, empty, and closes it again. 0, or the error number to raise.
 std::uint16_t create_empty(HostFileSystem& host, const std::string& path) {
-  int fd = host.open(path, O_WRONLY | O_CREAT | O_EXCL | kCommonFlags, kCreateMode);
+  int fd = host.open(path, {HostAccess::kWrite, HostCreation::kCreateNew});
   if (fd == -EEXIST) return 0;  // made in the meantime: it is there to be opened
   if (fd < 0) return error_number_for(refusal_on_open(-fd), FileAction::kCreate);
   int closed = host.close(fd);
@@ -88,12 +81,13 @@ HostOpen open_on_host(HostFileSystem& host, const HostPath& located, FileMode mo
   const std::string& path = located.path;
   switch (mode) {
     case FileMode::kInput:
-      return outcome(try_open(host, path, O_RDONLY), FileAction::kOpenInput);
+      return outcome(try_open(host, path, {HostAccess::kRead, HostCreation::kOpenExisting}),
+                     FileAction::kOpenInput);
     case FileMode::kOutput:
-      return outcome(try_open(host, path, O_WRONLY | O_CREAT | O_TRUNC, kCreateMode),
+      return outcome(try_open(host, path, {HostAccess::kWrite, HostCreation::kCreateOrTruncate}),
                      FileAction::kOpenRandom);
     case FileMode::kAppend:
-      return outcome(try_open(host, path, O_WRONLY | O_CREAT, kCreateMode),
+      return outcome(try_open(host, path, {HostAccess::kWrite, HostCreation::kOpenOrCreate}),
                      FileAction::kOpenRandom);
     case FileMode::kRandom:
     case FileMode::kBinary:

@@ -36,13 +36,29 @@ struct HostDirectory {
   std::string path;
 };
 
+// What an open asks of the host: the access, and what to do when the file is missing or there.
+// Each host turns it into its own terms (open(2) flags; a creation disposition elsewhere).
+enum class HostAccess { kRead, kWrite, kReadWrite };
+enum class HostCreation {
+  kOpenExisting,      // refused when the file is missing
+  kCreateNew,         // makes the file; refused when it is there already
+  kOpenOrCreate,      // opens it, making it (empty) when missing
+  kCreateOrTruncate,  // opens it emptied, making it when missing
+};
+struct HostOpenMode {
+  HostAccess access = HostAccess::kRead;
+  HostCreation creation = HostCreation::kOpenExisting;
+  friend bool operator==(const HostOpenMode&, const HostOpenMode&) = default;
+};
+
 // Failures are returned as negative errno values; global errno is never the channel.
 class HostFileSystem {
  public:
   virtual ~HostFileSystem() = default;
 
-  // A descriptor, or -errno. The flags are those of open(2); mode applies with O_CREAT.
-  [[nodiscard]] virtual int open(const std::string& path, int flags, unsigned mode) = 0;
+  // A descriptor, or -errno. A file made gets normal attributes (read and write for all, as
+  // the host's defaults leave them).
+  [[nodiscard]] virtual int open(const std::string& path, HostOpenMode mode) = 0;
   // Bytes transferred (possibly fewer than asked), or -errno. Exactly one transfer.
   [[nodiscard]] virtual std::int64_t pread(int fd, char* bytes, std::size_t count,
                                            std::int64_t offset) = 0;
@@ -70,7 +86,9 @@ class PosixHostFileSystem : public HostFileSystem {
   PosixHostFileSystem();
   explicit PosixHostFileSystem(std::string drive_mappings);
 
-  [[nodiscard]] int open(const std::string& path, int flags, unsigned mode) override;
+  // Opens without taking a terminal as the controlling one and without waiting on a FIFO;
+  // descriptors close on exec.
+  [[nodiscard]] int open(const std::string& path, HostOpenMode mode) override;
   [[nodiscard]] std::int64_t pread(int fd, char* bytes, std::size_t count,
                                    std::int64_t offset) override;
   [[nodiscard]] std::int64_t pwrite(int fd, const char* bytes, std::size_t count,
@@ -93,8 +111,8 @@ class ForwardingHostFileSystem : public HostFileSystem {
  public:
   explicit ForwardingHostFileSystem(HostFileSystem& inner) : inner_(inner) {}
 
-  [[nodiscard]] int open(const std::string& path, int flags, unsigned mode) override {
-    return inner_.open(path, flags, mode);
+  [[nodiscard]] int open(const std::string& path, HostOpenMode mode) override {
+    return inner_.open(path, mode);
   }
   [[nodiscard]] std::int64_t pread(int fd, char* bytes, std::size_t count,
                                    std::int64_t offset) override {

@@ -20,6 +20,38 @@ std::string environment_drive_mappings() {
   return value != nullptr ? std::string(value) : std::string();
 }
 
+// A created file gets normal attributes: what the umask leaves of read and write for all.
+constexpr mode_t kCreatedFileMode = 0666;
+
+int open_flags(HostOpenMode mode) {
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  switch (mode.access) {
+    case HostAccess::kRead:
+      flags |= O_RDONLY;
+      break;
+    case HostAccess::kWrite:
+      flags |= O_WRONLY;
+      break;
+    case HostAccess::kReadWrite:
+      flags |= O_RDWR;
+      break;
+  }
+  switch (mode.creation) {
+    case HostCreation::kOpenExisting:
+      break;
+    case HostCreation::kCreateNew:
+      flags |= O_CREAT | O_EXCL;
+      break;
+    case HostCreation::kOpenOrCreate:
+      flags |= O_CREAT;
+      break;
+    case HostCreation::kCreateOrTruncate:
+      flags |= O_CREAT | O_TRUNC;
+      break;
+  }
+  return flags;
+}
+
 HostFileKind kind_of(mode_t mode) {
   if (S_ISREG(mode)) return HostFileKind::kRegular;
   if (S_ISDIR(mode)) return HostFileKind::kDirectory;
@@ -35,8 +67,8 @@ PosixHostFileSystem::PosixHostFileSystem()
 PosixHostFileSystem::PosixHostFileSystem(std::string drive_mappings)
     : drive_mappings_(std::move(drive_mappings)), charset_(HostCharset::from_locale()) {}
 
-int PosixHostFileSystem::open(const std::string& path, int flags, unsigned mode) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(mode));
+int PosixHostFileSystem::open(const std::string& path, HostOpenMode mode) {
+  int fd = ::open(path.c_str(), open_flags(mode), kCreatedFileMode);
   return fd >= 0 ? fd : -errno;
 }
 

@@ -1,7 +1,6 @@
 // The read-only host: which opens reach the real host, and that nothing is ever written.
 #include "repair/read_only_host.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -18,7 +17,7 @@ struct OpenCase {
   const char* name;
   friend void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
   const char* file;
-  int flags;
+  HostOpenMode mode;
   bool opens;
 };
 
@@ -32,7 +31,7 @@ TEST_P(ReadOnlyOpen, PassesOnlyOpensThatCannotChangeAFile) {
   FaultInjectingHostFileSystem counted{posix};
   ReadOnlyHostFileSystem host{counted};
 
-  int fd = host.open((folder.path() / c.file).string(), c.flags, 0666);
+  int fd = host.open((folder.path() / c.file).string(), c.mode);
 
   if (c.opens) {
     ASSERT_GE(fd, 0);
@@ -49,13 +48,18 @@ TEST_P(ReadOnlyOpen, PassesOnlyOpensThatCannotChangeAFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadOnlyOpen,
-    ::testing::Values(OpenCase{"ReadOnly", "NOTES2.DAT", O_RDONLY, true},
-                      OpenCase{"ReadWrite", "NOTES2.DAT", O_RDWR, false},
-                      OpenCase{"WriteOnly", "NOTES2.DAT", O_WRONLY, false},
-                      OpenCase{"Truncate", "NOTES2.DAT", O_RDONLY | O_TRUNC, false},
-                      OpenCase{"Append", "NOTES2.DAT", O_RDONLY | O_APPEND, false},
-                      OpenCase{"Create", "NEW.DAT", O_RDONLY | O_CREAT, false},
-                      OpenCase{"CreateNew", "NEW.DAT", O_WRONLY | O_CREAT | O_EXCL, false}),
+    ::testing::Values(
+        OpenCase{"ReadOnly", "NOTES2.DAT", {HostAccess::kRead, HostCreation::kOpenExisting}, true},
+        OpenCase{"ReadWrite",
+                 "NOTES2.DAT",
+                 {HostAccess::kReadWrite, HostCreation::kOpenExisting},
+                 false},
+        OpenCase{
+            "WriteOnly", "NOTES2.DAT", {HostAccess::kWrite, HostCreation::kOpenExisting}, false},
+        OpenCase{
+            "Truncate", "NOTES2.DAT", {HostAccess::kRead, HostCreation::kCreateOrTruncate}, false},
+        OpenCase{"Create", "NEW.DAT", {HostAccess::kRead, HostCreation::kOpenOrCreate}, false},
+        OpenCase{"CreateNew", "NEW.DAT", {HostAccess::kWrite, HostCreation::kCreateNew}, false}),
     CaseName{});
 
 }  // namespace

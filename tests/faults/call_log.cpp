@@ -5,24 +5,24 @@
 
 namespace vornel::testing {
 
-void CallLog::note(HostCall kind, std::string path, int flags, std::int64_t offset) {
+void CallLog::note(HostCall kind, std::string path, HostOpenMode mode, std::int64_t offset) {
   int nth = ++counts_[static_cast<std::size_t>(kind)];
-  calls_.push_back({kind, nth, std::move(path), flags, offset});
+  calls_.push_back({kind, nth, std::move(path), mode, offset});
   if (hook_) hook_(calls_.back());
 }
 
-int CallLog::open(const std::string& path, int flags, unsigned mode) {
-  note(HostCall::kOpen, path, flags);
-  return inner_.open(path, flags, mode);
+int CallLog::open(const std::string& path, HostOpenMode mode) {
+  note(HostCall::kOpen, path, mode);
+  return inner_.open(path, mode);
 }
 
 std::int64_t CallLog::pread(int fd, char* bytes, std::size_t count, std::int64_t offset) {
-  note(HostCall::kPread, {}, 0, offset);
+  note(HostCall::kPread, {}, {}, offset);
   return inner_.pread(fd, bytes, count, offset);
 }
 
 std::int64_t CallLog::pwrite(int fd, const char* bytes, std::size_t count, std::int64_t offset) {
-  note(HostCall::kPwrite, {}, 0, offset);
+  note(HostCall::kPwrite, {}, {}, offset);
   return inner_.pwrite(fd, bytes, count, offset);
 }
 

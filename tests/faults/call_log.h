@@ -1,5 +1,5 @@
 // A host file system decorator that writes down every call made through it, in order: its
-// kind, and for opens and listings the host path and the open flags. Whole-run fault tests
+// kind, and for opens and listings the host path and what the open asks for. Whole-run fault tests
 // read one clean run's log to know which operation each numbered call belongs to.
 #pragma once
 
@@ -17,7 +17,7 @@ struct LoggedCall {
   HostCall kind;
   int nth;                  // the number of this call among the calls of its kind, from 1
   std::string path;         // opens and listings; empty otherwise
-  int flags = 0;            // opens
+  HostOpenMode mode{};      // opens
   std::int64_t offset = 0;  // transfers
 };
 
@@ -32,7 +32,7 @@ class CallLog : public HostFileSystem {
   [[nodiscard]] const std::vector<LoggedCall>& calls() const { return calls_; }
   [[nodiscard]] int count(HostCall kind) const { return counts_[static_cast<std::size_t>(kind)]; }
 
-  [[nodiscard]] int open(const std::string& path, int flags, unsigned mode) override;
+  [[nodiscard]] int open(const std::string& path, HostOpenMode mode) override;
   [[nodiscard]] std::int64_t pread(int fd, char* bytes, std::size_t count,
                                    std::int64_t offset) override;
   [[nodiscard]] std::int64_t pwrite(int fd, const char* bytes, std::size_t count,
@@ -45,7 +45,7 @@ class CallLog : public HostFileSystem {
   [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
 
  private:
-  void note(HostCall kind, std::string path = {}, int flags = 0, std::int64_t offset = 0);
+  void note(HostCall kind, std::string path = {}, HostOpenMode mode = {}, std::int64_t offset = 0);
 
   HostFileSystem& inner_;
   CallHook hook_;

@@ -17,7 +17,7 @@ class ReadOnlyFileHost : public ForwardingHostFileSystem {
 
   // An exclusive create is passed on: the file exists, so the host says so (EEXIST) before it
   // looks at the permissions.
-  [[nodiscard]] int open(const std::string& path, int flags, unsigned mode) override;
+  [[nodiscard]] int open(const std::string& path, HostOpenMode mode) override;
 
  private:
   std::string name_;

@@ -145,7 +145,7 @@ class TreeHost : public HostFileSystem {
   std::map<std::string, int> refusals;  // folders whose listing fails with this errno
   HostDirectory cwd{0, "/"};
 
-  int open(const std::string&, int, unsigned) override { return -ENOSYS; }
+  int open(const std::string&, HostOpenMode) override { return -ENOSYS; }
   std::int64_t pread(int, char*, std::size_t, std::int64_t) override { return -ENOSYS; }
   std::int64_t pwrite(int, const char*, std::size_t, std::int64_t) override { return -ENOSYS; }
   int close(int) override { return -ENOSYS; }

@@ -2,8 +2,6 @@
 // checked the way open(2), pread(2) and pwrite(2) check them.
 #include "tests/fuzz/memory_host_file_system.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <cerrno>
 
@@ -122,28 +120,29 @@ std::vector<std::string> MemoryHostFileSystem::file_paths() const {
   return paths;
 }
 
-int MemoryHostFileSystem::open(const std::string& path, int flags, unsigned) {
+int MemoryHostFileSystem::open(const std::string& path, HostOpenMode mode) {
   count_call();
   std::string key = canonical(path);
   if (key.empty()) return -ENOENT;
   if (int parents = check_parents(key); parents != 0) return parents;
   auto existing = nodes_.find(key);
   if (existing != nodes_.end()) {
-    if ((flags & O_CREAT) && (flags & O_EXCL)) return -EEXIST;
+    if (mode.creation == HostCreation::kCreateNew) return -EEXIST;
     if (!existing->second.folder && ends_in_slash(path)) return -ENOTDIR;
-    return open_existing(existing->second, key, flags);
+    return open_existing(existing->second, key, mode);
   }
-  if (!(flags & O_CREAT)) return -ENOENT;
+  if (mode.creation == HostCreation::kOpenExisting) return -ENOENT;
   if (ends_in_slash(path)) return -EISDIR;
   nodes_[key] = Node{};
-  return open_existing(nodes_[key], key, flags);
+  return open_existing(nodes_[key], key, mode);
 }
 
-int MemoryHostFileSystem::open_existing(Node& node, const std::string& key, int flags) {
-  const int access = flags & O_ACCMODE;
-  if (node.folder && access != O_RDONLY) return -EISDIR;
-  if (node.read_only && access != O_RDONLY) return -EACCES;
-  if (!node.folder && (flags & O_TRUNC) && access != O_RDONLY) node.bytes.clear();
+int MemoryHostFileSystem::open_existing(Node& node, const std::string& key, HostOpenMode mode) {
+  const HostAccess access = mode.access;
+  if (node.folder && access != HostAccess::kRead) return -EISDIR;
+  if (node.read_only && access != HostAccess::kRead) return -EACCES;
+  const bool truncates = mode.creation == HostCreation::kCreateOrTruncate;
+  if (!node.folder && truncates && access != HostAccess::kRead) node.bytes.clear();
   int fd = next_fd_++;
   descriptors_[fd] = Descriptor{key, access};
   return fd;
@@ -158,7 +157,7 @@ std::int64_t MemoryHostFileSystem::pread(int fd, char* bytes, std::size_t count,
                                          std::int64_t offset) {
   count_call();
   Descriptor* descriptor = find(fd);
-  if (descriptor == nullptr || descriptor->access == O_WRONLY) return -EBADF;
+  if (descriptor == nullptr || descriptor->access == HostAccess::kWrite) return -EBADF;
   if (offset < 0) return -EINVAL;
   Node& node = nodes_.at(descriptor->path);
   if (node.folder) return -EISDIR;
@@ -173,7 +172,7 @@ std::int64_t MemoryHostFileSystem::pwrite(int fd, const char* bytes, std::size_t
                                           std::int64_t offset) {
   count_call();
   Descriptor* descriptor = find(fd);
-  if (descriptor == nullptr || descriptor->access == O_RDONLY) return -EBADF;
+  if (descriptor == nullptr || descriptor->access == HostAccess::kRead) return -EBADF;
   if (offset < 0) return -EINVAL;
   Node& node = nodes_.at(descriptor->path);
   std::size_t start = static_cast<std::size_t>(offset);

@@ -44,7 +44,7 @@ class MemoryHostFileSystem : public HostFileSystem {
   // A call past this many stops the run as a failed property: a run that should end has not.
   void limit_calls(std::int64_t most) { most_calls_ = most; }
 
-  [[nodiscard]] int open(const std::string& path, int flags, unsigned mode) override;
+  [[nodiscard]] int open(const std::string& path, HostOpenMode mode) override;
   [[nodiscard]] std::int64_t pread(int fd, char* bytes, std::size_t count,
                                    std::int64_t offset) override;
   [[nodiscard]] std::int64_t pwrite(int fd, const char* bytes, std::size_t count,
@@ -65,7 +65,7 @@ class MemoryHostFileSystem : public HostFileSystem {
   };
   struct Descriptor {
     std::string path;
-    int access = 0;  // O_RDONLY, O_WRONLY or O_RDWR
+    HostAccess access = HostAccess::kRead;
   };
 
   // The path as a key of the map: absolute, single slashes, "." and ".." applied.
@@ -76,7 +76,7 @@ class MemoryHostFileSystem : public HostFileSystem {
   // Makes the folders of a canonical path that are missing; false when a file is in the way.
   [[nodiscard]] bool make_folders(const std::string& canonical_path);
   [[nodiscard]] Descriptor* find(int fd);
-  [[nodiscard]] int open_existing(Node& node, const std::string& key, int flags);
+  [[nodiscard]] int open_existing(Node& node, const std::string& key, HostOpenMode mode);
 
   std::string drive_mappings_;
   std::string working_directory_;

@@ -2,7 +2,6 @@
 // against a host that does not exist: each case runs the same calls on both, over the same
 // tree, and compares what came back. Read-only files, which root may write anyway, and the
 // write log are checked on the in-memory host alone.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -38,6 +37,14 @@ class BothHosts : public ::testing::Test {
   MemoryHostFileSystem memory_;
 };
 
+// The opens the cases make.
+constexpr HostOpenMode kRead{HostAccess::kRead, HostCreation::kOpenExisting};
+constexpr HostOpenMode kWrite{HostAccess::kWrite, HostCreation::kOpenExisting};
+constexpr HostOpenMode kReadWrite{HostAccess::kReadWrite, HostCreation::kOpenExisting};
+constexpr HostOpenMode kReadWriteOrCreate{HostAccess::kReadWrite, HostCreation::kOpenOrCreate};
+constexpr HostOpenMode kCreateNew{HostAccess::kWrite, HostCreation::kCreateNew};
+constexpr HostOpenMode kTruncate{HostAccess::kWrite, HostCreation::kCreateOrTruncate};
+
 // A transcript of what the calls gave back: results, sizes and bytes, one per line.
 using Steps = std::function<void(HostFileSystem&, const std::string& root, std::ostream&)>;
 
@@ -50,8 +57,8 @@ void PrintTo(const ParityCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-void opened(HostFileSystem& host, const std::string& path, int flags, std::ostream& out) {
-  int fd = host.open(path, flags, 0666);
+void opened(HostFileSystem& host, const std::string& path, HostOpenMode mode, std::ostream& out) {
+  int fd = host.open(path, mode);
   out << "open " << (fd >= 0 ? 0 : fd);
   if (fd >= 0) {
     HostStatus status = host.status(fd);
@@ -66,25 +73,25 @@ void opened(HostFileSystem& host, const std::string& path, int flags, std::ostre
 const ParityCase kParityCases[] = {
     {"OpenRefusals",
      [](HostFileSystem& host, const std::string& root, std::ostream& out) {
-       opened(host, root + "/missing", O_RDONLY, out);
-       opened(host, root + "/nofolder/x", O_RDWR | O_CREAT, out);
-       opened(host, root + "/f/x", O_RDONLY, out);
-       opened(host, root + "/d", O_RDWR, out);
-       opened(host, root + "/d", O_WRONLY, out);
-       opened(host, root + "/f", O_WRONLY | O_CREAT | O_EXCL, out);
-       opened(host, "", O_RDONLY, out);
+       opened(host, root + "/missing", kRead, out);
+       opened(host, root + "/nofolder/x", kReadWriteOrCreate, out);
+       opened(host, root + "/f/x", kRead, out);
+       opened(host, root + "/d", kReadWrite, out);
+       opened(host, root + "/d", kWrite, out);
+       opened(host, root + "/f", kCreateNew, out);
+       opened(host, "", kRead, out);
      }},
     {"OpenKinds",
      [](HostFileSystem& host, const std::string& root, std::ostream& out) {
-       opened(host, root + "/d", O_RDONLY, out);
-       opened(host, root + "/f", O_RDWR, out);
-       opened(host, root + "/./d/../f", O_RDONLY, out);
-       opened(host, root + "/new", O_RDWR | O_CREAT, out);
-       opened(host, root + "/f", O_WRONLY | O_TRUNC, out);
+       opened(host, root + "/d", kRead, out);
+       opened(host, root + "/f", kReadWrite, out);
+       opened(host, root + "/./d/../f", kRead, out);
+       opened(host, root + "/new", kReadWriteOrCreate, out);
+       opened(host, root + "/f", kTruncate, out);
      }},
     {"Transfers",
      [](HostFileSystem& host, const std::string& root, std::ostream& out) {
-       int fd = host.open(root + "/f", O_RDWR, 0);
+       int fd = host.open(root + "/f", kReadWrite);
        char bytes[256] = {};
        out << host.pread(fd, bytes, 256, 512) << " " << host.pread(fd, bytes, 256, 4000) << "\n";
        out << host.pwrite(fd, "ab", 2, 1000) << " size " << host.status(fd).size << "\n";
@@ -94,9 +101,9 @@ const ParityCase kParityCases[] = {
     {"TransfersAgainstTheAccess",
      [](HostFileSystem& host, const std::string& root, std::ostream& out) {
        char byte = 0;
-       int reader = host.open(root + "/f", O_RDONLY, 0);
-       int writer = host.open(root + "/f", O_WRONLY, 0);
-       int folder = host.open(root + "/d", O_RDONLY, 0);
+       int reader = host.open(root + "/f", kRead);
+       int writer = host.open(root + "/f", kWrite);
+       int folder = host.open(root + "/d", kRead);
        out << host.pwrite(reader, "a", 1, 0) << " " << host.pread(writer, &byte, 1, 0) << " "
            << host.pread(folder, &byte, 1, 0) << " " << host.pread(99, &byte, 1, 0) << "\n";
        out << host.close(reader) << host.close(writer) << host.close(folder) << "\n";
@@ -129,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(MemoryHost, Parity, ::testing::ValuesIn(kParityCases),
 TEST(MemoryHost, ReadOnlyFileRefusesWritingOpensAndKeepsItsBytes) {
   MemoryHostFileSystem host;
   host.add_file("/p/notes", "abc", true);
-  EXPECT_EQ(host.open("/p/notes", O_RDWR, 0), -EACCES);
-  EXPECT_EQ(host.open("/p/notes", O_WRONLY | O_TRUNC, 0), -EACCES);
-  int fd = host.open("/p/notes", O_RDONLY, 0);
+  EXPECT_EQ(host.open("/p/notes", kReadWrite), -EACCES);
+  EXPECT_EQ(host.open("/p/notes", kTruncate), -EACCES);
+  int fd = host.open("/p/notes", kRead);
   EXPECT_GE(fd, 0);
   EXPECT_EQ(host.close(fd), 0);
   EXPECT_EQ(host.file("/p/notes"), "abc");
@@ -140,9 +147,9 @@ TEST(MemoryHost, ReadOnlyFileRefusesWritingOpensAndKeepsItsBytes) {
 
 TEST(MemoryHost, LogsEachWriteAndAnswersForTheWorkingDirectory) {
   MemoryHostFileSystem host("D=/srv", "/home/user");
-  EXPECT_EQ(host.open("notes", O_RDWR | O_CREAT, 0666), -ENOENT);  // no such folder yet
+  EXPECT_EQ(host.open("notes", kReadWriteOrCreate), -ENOENT);  // no such folder yet
   host.add_folder("/home/user");
-  int fd = host.open("notes", O_RDWR | O_CREAT, 0666);
+  int fd = host.open("notes", kReadWriteOrCreate);
   ASSERT_GE(fd, 0);
   EXPECT_EQ(host.pwrite(fd, "xy", 2, 256), 2);
   EXPECT_EQ(host.close(fd), 0);

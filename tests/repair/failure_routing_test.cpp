@@ -1,6 +1,5 @@
 // Failures during whole runs: which ones the error trap sends back to the not-found screen and
 // which end the run with "No RESUME", what is left written, and that no file stays open.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -150,9 +149,9 @@ TEST(BadBlockNumber, TheReportNamesTheSameAddressEveryTime) {
 class ReadOnlyNotes : public HostFileSystem {
  public:
   explicit ReadOnlyNotes(HostFileSystem& inner) : inner_(inner) {}
-  int open(const std::string& path, int flags, unsigned mode) override {
-    if (path.ends_with("NOTES2.DAT") && (flags & O_ACCMODE) != O_RDONLY) return -EACCES;
-    return inner_.open(path, flags, mode);
+  int open(const std::string& path, HostOpenMode mode) override {
+    if (path.ends_with("NOTES2.DAT") && mode.access != HostAccess::kRead) return -EACCES;
+    return inner_.open(path, mode);
   }
   std::int64_t pread(int fd, char* bytes, std::size_t count, std::int64_t offset) override {
     return inner_.pread(fd, bytes, count, offset);

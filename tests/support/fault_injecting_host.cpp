@@ -31,9 +31,9 @@ std::optional<FaultInjectingHostFileSystem::Fault> FaultInjectingHostFileSystem:
   return std::nullopt;
 }
 
-int FaultInjectingHostFileSystem::open(const std::string& path, int flags, unsigned mode) {
+int FaultInjectingHostFileSystem::open(const std::string& path, HostOpenMode mode) {
   if (auto fault = next_call(HostCall::kOpen)) return -fault->error;
-  int fd = inner_.open(path, flags, mode);
+  int fd = inner_.open(path, mode);
   if (fd >= 0) descriptors_.insert(fd);
   return fd;
 }

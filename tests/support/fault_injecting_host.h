@@ -49,7 +49,7 @@ class FaultInjectingHostFileSystem : public HostFileSystem {
   // Descriptors that this host opened and that are not closed yet.
   [[nodiscard]] std::size_t open_descriptors() const { return descriptors_.size(); }
 
-  [[nodiscard]] int open(const std::string& path, int flags, unsigned mode) override;
+  [[nodiscard]] int open(const std::string& path, HostOpenMode mode) override;
   [[nodiscard]] std::int64_t pread(int fd, char* bytes, std::size_t count,
                                    std::int64_t offset) override;
   [[nodiscard]] std::int64_t pwrite(int fd, const char* bytes, std::size_t count,
