@@ -19,6 +19,7 @@
 #include "services/console/terminal/key_probe.h"
 #include "services/files/host_file_system.h"
 #include "services/files/record_files.h"
+#include "services/platform/posix/posix_host_file_system.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_ending.h"

@@ -1,7 +1,7 @@
 // The host file system seam: every call the record-file services make to the host goes through
 // this interface, so that tests can fail any chosen call with any chosen error code (their
-// fault-injecting host is in tests/support). Also the real host (one system call per operation)
-// and a forwarding host that others change a few calls of.
+// fault-injecting host is in tests/support). The real hosts are in services/platform/; here is
+// also a forwarding host that others change a few calls of.
 #pragma once
 
 #include <cstddef>
@@ -76,34 +76,6 @@ class HostFileSystem {
   // The character set of the host's file names. Hosts that do not say keep names as code page
   // 437 bytes.
   [[nodiscard]] virtual HostCharset name_charset() { return HostCharset::code_page_bytes(); }
-};
-
-// The real host: one system call per operation, no caching, no locks, descriptors close on exec.
-class PosixHostFileSystem : public HostFileSystem {
- public:
-  // The drive mappings come from the environment variable VORNEL_DRIVES, and the character set
-  // of names from the locale (LC_CTYPE) in force when the host is made.
-  PosixHostFileSystem();
-  explicit PosixHostFileSystem(std::string drive_mappings);
-
-  // Opens without taking a terminal as the controlling one and without waiting on a FIFO;
-  // descriptors close on exec.
-  [[nodiscard]] int open(const std::string& path, HostOpenMode mode) override;
-  [[nodiscard]] std::int64_t pread(int fd, char* bytes, std::size_t count,
-                                   std::int64_t offset) override;
-  [[nodiscard]] std::int64_t pwrite(int fd, const char* bytes, std::size_t count,
-                                    std::int64_t offset) override;
-  [[nodiscard]] int close(int fd) override;
-  [[nodiscard]] HostStatus status(int fd) override;
-  [[nodiscard]] int sync_data(int fd) override;
-  [[nodiscard]] HostListing list_directory(const std::string& path) override;
-  [[nodiscard]] HostDirectory working_directory() override;
-  [[nodiscard]] std::string drive_mappings() override { return drive_mappings_; }
-  [[nodiscard]] HostCharset name_charset() override { return charset_; }
-
- private:
-  std::string drive_mappings_;
-  HostCharset charset_;
 };
 
 // Passes every call to another host unchanged: the base of hosts that change only a few calls.

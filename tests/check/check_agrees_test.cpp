@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "repair/check_mode.h"
+#include "services/platform/posix/posix_host_file_system.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
 #include "tests/support/fault_injecting_host.h"

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "repair/check_mode.h"
+#include "services/platform/posix/posix_host_file_system.h"
 #include "tests/e2e/program_process.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"

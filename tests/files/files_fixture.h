@@ -9,6 +9,7 @@
 
 #include "services/files/host_file_system.h"
 #include "services/files/record_files.h"
+#include "services/platform/posix/posix_host_file_system.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
 #include "tests/files/temp_folder.h"

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "services/platform/posix/posix_host_file_system.h"
 #include "tests/files/files_fixture.h"
 
 namespace vornel::testing_files {

@@ -6,6 +6,7 @@
 
 #include "services/files/host_file_system.h"
 #include "services/files/record_files.h"
+#include "services/platform/posix/posix_host_file_system.h"
 #include "services/runtime/run_error.h"
 
 namespace {

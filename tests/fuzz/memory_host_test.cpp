@@ -14,6 +14,7 @@
 #include <string>
 
 #include "services/files/host_file_system.h"
+#include "services/platform/posix/posix_host_file_system.h"
 #include "tests/fuzz/memory_host_file_system.h"
 #include "tests/support/scratch_path.h"
 

@@ -10,6 +10,7 @@
 #include "services/console/console.h"
 #include "services/files/host_file_system.h"
 #include "services/files/record_files.h"
+#include "services/platform/posix/posix_host_file_system.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_ending.h"
 #include "tests/console/fakes/recording_sink.h"

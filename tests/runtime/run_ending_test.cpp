@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "services/files/host_file_system.h"
+#include "services/platform/posix/posix_host_file_system.h"
 #include "services/runtime/fatal_report.h"
 #include "services/runtime/run_error.h"
 #include "tests/console/fakes/recording_sink.h"

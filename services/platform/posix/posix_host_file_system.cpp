@@ -1,5 +1,7 @@
 // The real host file system: each operation is one system call (a directory listing is one
 // opendir/readdir/closedir round), with the result or -errno handed back as it came.
+#include "services/platform/posix/posix_host_file_system.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
-
-#include "services/files/host_file_system.h"
 
 namespace vornel {
 
