@@ -2,11 +2,8 @@
 // multibyte functions (mbrtowc, wcrtomb), which know every set the host has a locale for.
 #include "services/charset/host_charset.h"
 
-#include <langinfo.h>
-
 #include <array>
 #include <climits>
-#include <cstring>
 
 #include "services/charset/composed_letters.h"
 #include "services/charset/cp437.h"
@@ -14,18 +11,6 @@
 namespace vornel {
 
 namespace {
-
-// The names glibc and others give the plain ASCII set of the C and POSIX locales.
-constexpr std::array<const char*, 3> kAsciiCodesets = {"ANSI_X3.4-1968", "ASCII", "US-ASCII"};
-
-bool locale_is_ascii() {
-  const char* codeset = nl_langinfo(CODESET);
-  if (codeset == nullptr) return true;
-  for (const char* ascii : kAsciiCodesets) {
-    if (std::strcmp(codeset, ascii) == 0) return true;
-  }
-  return false;
-}
 
 // wchar_t holds a whole Unicode character on the hosts this program is built for.
 static_assert(sizeof(wchar_t) >= sizeof(char32_t));
@@ -36,12 +21,12 @@ char32_t cp437_character(unsigned char byte) {
   return byte < 128 ? char32_t{byte} : cp437_to_unicode(byte);
 }
 
-HostCharset HostCharset::from_locale() {
-  return HostCharset(locale_is_ascii());
-}
-
 HostCharset HostCharset::code_page_bytes() {
   return HostCharset(true);
+}
+
+HostCharset HostCharset::of_locale_set(bool plain_ascii) {
+  return HostCharset(plain_ascii);
 }
 
 std::optional<std::string> HostCharset::encode(char32_t character) const {

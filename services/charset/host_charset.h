@@ -15,10 +15,14 @@ namespace vornel {
 
 class HostCharset {
  public:
-  // The character set of the current LC_CTYPE locale (set with setlocale beforehand).
+  // The character set of the current LC_CTYPE locale (set with setlocale beforehand). Defined
+  // by the platform, which knows how to ask for the locale's set (services/platform/).
   [[nodiscard]] static HostCharset from_locale();
   // Bytes pass unchanged, read as code page 437.
   [[nodiscard]] static HostCharset code_page_bytes();
+  // The locale's set through the C library's multibyte functions; one that is plain ASCII (the
+  // C locale) passes bytes unchanged as code page 437.
+  [[nodiscard]] static HostCharset of_locale_set(bool plain_ascii);
 
   [[nodiscard]] bool passes_bytes() const { return passes_bytes_; }
 

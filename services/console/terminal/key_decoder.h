@@ -18,9 +18,9 @@ namespace vornel {
 
 class KeyDecoder {
  public:
-  // Characters are read in the given character set; by default the current locale's.
+  // Characters are read in the given character set; by default as code page 437 bytes.
   explicit KeyDecoder(SequenceTable sequences,
-                      const HostCharset& charset = HostCharset::from_locale());
+                      const HostCharset& charset = HostCharset::code_page_bytes());
 
   // One byte from the terminal. A key text when the byte completes a key (empty: a key that is
   // dropped); nothing while the key is still incomplete.

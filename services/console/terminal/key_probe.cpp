@@ -109,7 +109,8 @@ int run_key_probe(const std::string& log_path) {
   try {
     TerminalScreen screen;
     std::deque<Observed> observed;
-    TerminalKeys keys(std::make_unique<DescriptorInput>(0), KeyDecoder(screen.key_sequences()),
+    TerminalKeys keys(std::make_unique<DescriptorInput>(0),
+                      KeyDecoder(screen.key_sequences(), HostCharset::from_locale()),
                       [&screen] { screen.check_resize(); });
     keys.observe([&observed](const std::string& bytes, const Text& key) {
       observed.push_back({bytes, key});
