@@ -20,6 +20,7 @@
 #include "services/files/host_file_system.h"
 #include "services/files/record_files.h"
 #include "services/platform/posix/posix_host_file_system.h"
+#include "services/platform/posix/signal_handlers.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_ending.h"

@@ -1,28 +1,22 @@
-// The signals the program waits on, in one module with one wake-up pipe: the terminating ones
-// from outside (SIGTERM, SIGHUP, SIGINT), caught into a flag so that the run ends at the next
-// service operation or key wait, with its files closed and the terminal put back, instead of
-// dying in the middle of a write; and window size changes (SIGWINCH), caught into a flag so
-// that a key wait wakes up to redraw and a drawing notices the new size. SIGPIPE and SIGXFSZ
-// are ignored, so that a closed pipe or a file size limit shows as a failed write.
+// The signals the program waits on, as flags: the terminating ones from outside (SIGTERM,
+// SIGHUP, SIGINT), so that the run ends at the next service operation or key wait, with its
+// files closed and the terminal put back, instead of dying in the middle of a write; and window
+// size changes (SIGWINCH), so that a drawing notices the new size. The platform's handlers set
+// them and wake the key waits (services/platform/posix/signal_handlers.h).
 #pragma once
 
 namespace vornel {
 
-// Installs the handlers (without SA_RESTART, so a key wait wakes up). Made once, by main,
-// before the terminal is taken over: curses then leaves window size changes to this program.
-void install_interrupt_handlers();
 // The terminating signal that came, or 0.
 int pending_interrupt();
 // Throws Interrupted when a terminating signal came.
 void throw_if_interrupted();
 // True once after each window size change.
 [[nodiscard]] bool take_resize();
-// A descriptor that becomes readable when any of the signals comes: key waits poll it beside
-// the keyboard. -1 before the handlers are installed.
-int signal_wake_fd();
-// Empties the wake-up pipe, once a wait has seen it readable.
-void drain_signal_wake();
-// Ends the process as the signal would have, once the program has cleaned up.
-[[noreturn]] void die_of_signal(int signal);
+
+// For the platform's signal handlers: each is a single store, safe inside a handler. The first
+// terminating signal is the one kept.
+void note_terminating_signal(int signal);
+void note_resize();
 
 }  // namespace vornel

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <string>
 
+#include "services/platform/posix/signal_handlers.h"
 #include "services/runtime/interrupts.h"
 #include "tests/faults/whole_run.h"
 #include "tests/support/fault_injecting_host.h"

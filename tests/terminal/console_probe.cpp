@@ -13,6 +13,7 @@
 
 #include "services/console/console.h"
 #include "services/console/terminal/console_backend.h"
+#include "services/platform/posix/signal_handlers.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"

@@ -14,6 +14,7 @@
 
 #include "services/console/terminal/stream_keys.h"
 #include "services/console/terminal/stream_sink.h"
+#include "services/platform/posix/signal_handlers.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
 #include "tests/terminal/pipe.h"

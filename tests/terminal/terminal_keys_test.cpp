@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "services/console/key_codes.h"
+#include "services/platform/posix/signal_handlers.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
 #include "tests/terminal/pipe.h"

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "services/platform/posix/signal_handlers.h"
 #include "services/runtime/interrupts.h"
 
 namespace vornel {

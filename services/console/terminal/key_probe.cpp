@@ -14,6 +14,7 @@
 #include "services/console/terminal/terminal_keys.h"
 #include "services/console/terminal/terminal_screen.h"
 #include "services/console/terminal/terminal_unusable.h"
+#include "services/platform/posix/signal_handlers.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
