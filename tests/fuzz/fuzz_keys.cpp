@@ -22,8 +22,8 @@
 
 #include "services/console/console.h"
 #include "services/console/line_editor.h"
-#include "services/console/terminal/key_decoder.h"
-#include "services/console/terminal/key_table.h"
+#include "services/keys/key_decoder.h"
+#include "services/keys/key_table.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
 #include "tests/console/fakes/scripted_keys.h"

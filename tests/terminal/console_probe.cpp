@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "services/console/console.h"
-#include "services/console/terminal/console_backend.h"
+#include "services/platform/console_backend.h"
 #include "services/platform/posix/signal_handlers.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/interrupts.h"

@@ -1,7 +1,7 @@
 // The key decoder: terminal byte sequences, with and without a pause of the escape delay after
 // them, and the key texts they give, with characters in UTF-8, in Latin-1 and in the C locale's
 // plain bytes. Dropped keys give nothing; nothing may stay pending.
-#include "services/console/terminal/key_decoder.h"
+#include "services/keys/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services/console/terminal/key_table.h"
+#include "services/keys/key_table.h"
 
 namespace vornel {
 namespace {

@@ -2,7 +2,7 @@
 // meta-sends-escape mode before its first screen and restores it at every ending (a key that
 // ends it, a terminating signal, standard output redirected); other terminals are sent nothing
 // of it. The choice by the terminal description, pure.
-#include "services/console/terminal/meta_escape_mode.h"
+#include "services/keys/meta_escape_mode.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

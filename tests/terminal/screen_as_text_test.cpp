@@ -1,9 +1,9 @@
 // The last screen as text, and the glyphs shown where the locale has no Unicode.
-#include "services/console/terminal/screen_as_text.h"
+#include "services/platform/curses/screen_as_text.h"
 
 #include <gtest/gtest.h>
 
-#include "services/console/terminal/glyph_fallback.h"
+#include "services/platform/curses/glyph_fallback.h"
 
 namespace vornel {
 namespace {

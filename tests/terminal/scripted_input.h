@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "services/console/terminal/input_device.h"
+#include "services/keys/input_device.h"
 
 namespace vornel::testing {
 

@@ -1,7 +1,7 @@
 // Keys behind the size notice: while it stands each key read is dropped with a beep, in waits
 // and in polls, but Ctrl-C ends the run; once it is gone keys pass again, and the end of
 // redirected input always does.
-#include "services/console/terminal/size_notice_keys.h"
+#include "services/keys/size_notice_keys.h"
 
 #include <gtest/gtest.h>
 

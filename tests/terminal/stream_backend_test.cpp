@@ -12,9 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "services/console/terminal/stream_keys.h"
-#include "services/console/terminal/stream_sink.h"
+#include "services/platform/posix/descriptor_input.h"
 #include "services/platform/posix/signal_handlers.h"
+#include "services/platform/streams/stream_keys.h"
+#include "services/platform/streams/stream_sink.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
 #include "tests/terminal/pipe.h"

@@ -1,7 +1,7 @@
 // The terminal key reader on a pipe in place of the terminal: bytes become keys through the
 // decoder, an ESC alone waits for the escape delay, dropped keys are skipped, typed-ahead keys
 // can be discarded, a resize wakes the wait, and a terminal that goes away ends it.
-#include "services/console/terminal/terminal_keys.h"
+#include "services/keys/terminal_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "services/console/key_codes.h"
+#include "services/platform/posix/descriptor_input.h"
 #include "services/platform/posix/signal_handlers.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"

@@ -1,0 +1,78 @@
+// Choosing and wiring the backends for standard input and output.
+#include "services/platform/console_backend.h"
+
+#include <unistd.h>
+
+#include <utility>
+
+#include "services/charset/host_charset.h"
+#include "services/keys/size_notice_keys.h"
+#include "services/keys/terminal_keys.h"
+#include "services/platform/curses/input_terminfo.h"
+#include "services/platform/curses/terminal_screen.h"
+#include "services/platform/posix/descriptor_input.h"
+#include "services/platform/posix/raw_input_mode.h"
+#include "services/platform/streams/stream_keys.h"
+#include "services/platform/streams/stream_sink.h"
+
+namespace vornel {
+struct ConsoleBackend::Parts {
+  std::unique_ptr<TerminalScreen> screen;
+  std::unique_ptr<StreamSink> stream;
+  std::unique_ptr<RawInputMode> raw_input;
+  std::unique_ptr<KeySource> terminal_keys;  // the terminal's keys behind the size notice
+  std::unique_ptr<KeySource> keys;
+  bool finished = false;
+};
+
+ConsoleBackend::ConsoleBackend() : parts_(std::make_unique<Parts>()) {
+  const bool input_terminal = isatty(0) == 1;
+  const HostCharset charset = HostCharset::from_locale();  // of redirected streams
+  if (isatty(1) == 1) {
+    parts_->screen = std::make_unique<TerminalScreen>();
+    if (input_terminal) {
+      TerminalScreen* screen = parts_->screen.get();
+      parts_->terminal_keys = std::make_unique<TerminalKeys>(
+          std::make_unique<DescriptorInput>(0),
+          KeyDecoder(screen->key_sequences(), HostCharset::from_locale()),
+          [screen] { screen->check_resize(); });
+      parts_->keys = std::make_unique<SizeNoticeKeys>(
+          *parts_->terminal_keys, [screen] { return screen->size_notice_shown(); },
+          [screen] { screen->beep(); });
+    }
+  } else {
+    parts_->stream = std::make_unique<StreamSink>(1, charset);
+    if (input_terminal) {
+      InputTerminal terminal = describe_input_terminal();
+      parts_->raw_input = std::make_unique<RawInputMode>(0, std::move(terminal.meta));
+      parts_->keys = std::make_unique<TerminalKeys>(
+          std::make_unique<DescriptorInput>(0),
+          KeyDecoder(std::move(terminal.sequences), HostCharset::from_locale()));
+    }
+  }
+  if (!input_terminal)
+    parts_->keys = std::make_unique<StreamKeys>(std::make_unique<DescriptorInput>(0), charset);
+}
+
+ConsoleBackend::~ConsoleBackend() {
+  finish(parts_->screen ? parts_->screen->last_screen() : ScreenModel{});
+}
+
+ScreenSink& ConsoleBackend::sink() {
+  if (parts_->screen) return *parts_->screen;
+  return *parts_->stream;
+}
+
+KeySource& ConsoleBackend::keys() {
+  return *parts_->keys;
+}
+
+void ConsoleBackend::finish(const ScreenModel& last_screen) {
+  if (parts_->finished) return;
+  parts_->finished = true;
+  if (parts_->screen) parts_->screen->finish(last_screen);
+  if (parts_->stream) parts_->stream->finish();
+  if (parts_->raw_input) parts_->raw_input->restore();
+}
+
+}  // namespace vornel

@@ -1,0 +1,294 @@
+// Drawing the screen model with ncursesw; starting and ending the terminal session.
+#include "services/platform/curses/terminal_screen.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "services/keys/meta_escape_mode.h"
+#include "services/platform/curses/curses_glyphs.h"
+#include "services/platform/curses/cursor_control.h"
+#include "services/platform/curses/screen_as_text.h"
+#include "services/platform/curses/terminal_unusable.h"
+#include "services/platform/curses/terminfo_string.h"
+#include "services/platform/posix/descriptor_output.h"
+#include "services/runtime/interrupts.h"
+
+namespace vornel {
+
+struct TerminalScreen::Curses {
+  SCREEN* screen = nullptr;
+  std::optional<std::string> set_style;    // sets the cursor style (underline, block, ...)
+  std::optional<std::string> reset_style;  // the terminal's own cursor style again
+  bool alternate_screen = false;           // the session runs on a screen of its own
+  std::optional<MetaEscapeControls> meta;  // Alt as ESC, switched on for the session
+};
+
+namespace {
+
+constexpr std::chrono::milliseconds kDrawEvery{16};
+constexpr short kGreyOnBlack = 1;
+// Cursor styles: blinking block and blinking underline, like the PC's text-mode cursor.
+constexpr int kBlockStyle = 1, kUnderlineStyle = 3;
+
+// Terminal control strings from the terminal's description go out after curses has
+// written its own output, so that they are not reordered with it.
+void send(std::string_view control) {
+  [[maybe_unused]] bool sent = write_all(1, control.data(), control.size());
+}
+
+std::string terminal_name() {
+  const char* name = std::getenv("TERM");
+  return name != nullptr && *name != '\0' ? name : "(not set)";
+}
+
+// The name of the terminal description in use; empty when TERM is not set.
+std::string_view terminal_type() {
+  const char* name = std::getenv("TERM");
+  return name != nullptr ? name : "";
+}
+
+// Splits a text into lines of at most width characters, at blanks where it can.
+std::vector<std::string> wrap(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string rest = text;
+  while (rest.size() > width && width > 0) {
+    std::size_t cut = rest.rfind(' ', width);
+    if (cut == std::string::npos || cut == 0) cut = width;
+    lines.push_back(rest.substr(0, cut));
+    rest.erase(0, rest[cut] == ' ' ? cut + 1 : cut);
+  }
+  lines.push_back(rest);
+  return lines;
+}
+
+}  // namespace
+
+TerminalScreen::TerminalScreen() : curses_(std::make_unique<Curses>()) {
+  // The locale's character set was taken at the program's start.
+  unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  curses_->screen = newterm(nullptr, stdout, stdin);
+  if (curses_->screen == nullptr) {
+    throw TerminalUnusable("The terminal type " + terminal_name() +
+                           " is not known here. Set TERM to the type of this terminal, for "
+                           "example TERM=xterm-256color.");
+  }
+  set_term(curses_->screen);
+  // From here curses holds the terminal: a failure gives it back as it was before going on.
+  try {
+    set_up();
+  } catch (...) {
+    release();
+    throw;
+  }
+}
+
+void TerminalScreen::set_up() {
+  if (!terminfo_string("cup")) {
+    throw TerminalUnusable("The terminal type " + terminal_name() +
+                           " cannot place the cursor; a full-screen terminal is needed.");
+  }
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);  // the terminal then sends the key sequences its description names
+  typeahead(-1);         // keys are read elsewhere; curses must not look at the input
+  intrflush(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  short pair = 0;
+  if (has_colors()) {
+    start_color();
+    init_pair(kGreyOnBlack, COLOR_WHITE, COLOR_BLACK);
+    pair = kGreyOnBlack;
+  }
+  glyphs_ = std::make_unique<CursesGlyphs>(unicode_, pair);
+  curses_->set_style = terminfo_string("Ss");
+  curses_->reset_style = terminfo_string("Se");
+  curses_->alternate_screen = terminfo_string("smcup").has_value();
+  curses_->meta = meta_escape_controls(terminal_type(), terminfo_string);
+  if (curses_->meta) send(curses_->meta->switch_on);
+  curs_set(0);
+  bkgdset(static_cast<chtype>(COLOR_PAIR(pair)) | ' ');
+  forget_drawn_cells();
+  draw();
+}
+
+// Puts the terminal's modes back and lets go of it.
+void TerminalScreen::release() {
+  finished_ = true;
+  endwin();
+  put_back_meta_mode();
+  delscreen(curses_->screen);
+  curses_->screen = nullptr;
+}
+
+TerminalScreen::~TerminalScreen() {
+  finish(screen_);
+}
+
+void TerminalScreen::screen_changed(const ScreenModel& screen, CursorShape cursor) {
+  screen_ = screen;
+  cursor_ = cursor;
+  // Between draws the changes only collect in the copy; flush() or a later change draws them.
+  if (std::chrono::steady_clock::now() - last_draw_ >= kDrawEvery) draw();
+}
+
+void TerminalScreen::flush(const ScreenModel& screen, CursorShape cursor) {
+  screen_ = screen;
+  cursor_ = cursor;
+  draw();
+}
+
+void TerminalScreen::beep() {
+  if (!finished_) ::beep();
+}
+
+void TerminalScreen::check_resize() {
+  draw();
+}
+
+void TerminalScreen::take_new_size() {
+  winsize size{};
+  if (ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  clearok(curscr, TRUE);  // the terminal may have moved or wrapped what it showed
+  erase();
+  forget_drawn_cells();
+}
+
+void TerminalScreen::finish(const ScreenModel& last_screen) {
+  if (finished_) return;
+  screen_ = last_screen;
+  cursor_ = CursorShape::kHidden;
+  draw();
+  finished_ = true;
+  if (shape_set_ != 0) {
+    if (curses_->reset_style) {
+      send(*curses_->reset_style);
+    } else {
+      send_style(0);
+    }
+  }
+  // The notice gives way to the last screen, which is then printed as text.
+  if (notice_shown_ && !curses_->alternate_screen) {
+    erase();
+    refresh();
+  }
+  curs_set(1);
+  endwin();
+  put_back_meta_mode();
+  leave_last_screen();
+  delscreen(curses_->screen);
+  curses_->screen = nullptr;
+}
+
+// After the session: every row of the last screen down to its last one that is not blank
+// stays readable, and the cursor stands at the start of the line after it, where the shell's
+// prompt goes.
+void TerminalScreen::leave_last_screen() {
+  const std::string text =
+      screen_as_text(screen_, unicode_ ? TextEncoding::kUtf8 : TextEncoding::kAscii);
+  if (curses_->alternate_screen) {
+    // Leaving the session's own screen brought back what was there before: the last screen
+    // follows it as text.
+    send(text);
+    return;
+  }
+  if (notice_shown_) {
+    send(cursor_move(0, 0) + text);
+    return;
+  }
+  // The last screen stays as drawn; ending the session left the cursor on the bottom line.
+  const auto rows = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  if (rows < LINES) {
+    send(cursor_move(rows, 0));
+  } else {
+    send(cursor_move(LINES - 1, 0) + "\n");
+  }
+}
+
+void TerminalScreen::put_back_meta_mode() {
+  if (curses_->meta) send(curses_->meta->put_back);
+  curses_->meta.reset();
+}
+
+SequenceTable TerminalScreen::key_sequences() const {
+  return build_sequence_table(terminfo_string, key_numbering_of(terminal_type()));
+}
+
+void TerminalScreen::draw() {
+  if (finished_) return;
+  last_draw_ = std::chrono::steady_clock::now();
+  if (take_resize()) take_new_size();
+  if (LINES < ScreenModel::kRows || COLS < ScreenModel::kColumns) {
+    draw_size_notice();
+    return;
+  }
+  if (notice_shown_) {
+    erase();
+    forget_drawn_cells();
+    notice_shown_ = false;
+  }
+  draw_cells();
+  place_cursor();
+}
+
+void TerminalScreen::draw_cells() {
+  for (int row = 0; row < ScreenModel::kRows; ++row) {
+    for (int column = 0; column < ScreenModel::kColumns; ++column) {
+      std::uint8_t byte = screen_.byte_at(row + 1, column + 1);
+      if (drawn_[row][column] == byte) continue;
+      glyphs_->draw(row, column, byte);
+      drawn_[row][column] = byte;
+    }
+  }
+}
+
+void TerminalScreen::place_cursor() {
+  const bool shown = cursor_ != CursorShape::kHidden;
+  move(screen_.cursor_row() - 1, screen_.visible_cursor_column() - 1);
+  // Without a cursor style terminfo_string, "very visible" is the nearest to a block.
+  curs_set(!shown ? 0 : (cursor_ == CursorShape::kBlock && !curses_->set_style) ? 2 : 1);
+  refresh();
+  const int style = cursor_ == CursorShape::kBlock ? kBlockStyle : kUnderlineStyle;
+  if (shown && curses_->set_style && style != shape_set_) {
+    send_style(style);
+    shape_set_ = style;
+  }
+}
+
+void TerminalScreen::send_style(int style) {
+  if (!curses_->set_style) return;
+  const char* control = tiparm(curses_->set_style->c_str(), style);
+  if (control != nullptr) send(control);
+}
+
+void TerminalScreen::draw_size_notice() {
+  notice_shown_ = true;
+  std::string notice =
+      "Please make this terminal at least 80 columns wide and 25 rows high. It is " +
+      std::to_string(COLS) + " columns by " + std::to_string(LINES) +
+      " rows now. Ctrl-C ends the program.";
+  std::vector<std::string> lines = wrap(notice, static_cast<std::size_t>(COLS));
+  erase();
+  for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < LINES; ++i) {
+    mvaddnstr(static_cast<int>(i), 0, lines[i].c_str(), COLS);
+  }
+  curs_set(0);
+  refresh();
+}
+
+void TerminalScreen::forget_drawn_cells() {
+  for (auto& row : drawn_) row.fill(-1);
+}
+
+}  // namespace vornel

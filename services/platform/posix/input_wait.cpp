@@ -1,0 +1,35 @@
+// poll() over the input and the signals' wake-up pipe.
+#include "services/platform/posix/input_wait.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+#include "services/platform/posix/signal_handlers.h"
+#include "services/runtime/interrupts.h"
+
+namespace vornel {
+
+InputReady wait_for_input(int fd, int timeout_ms) {
+  for (;;) {
+    throw_if_interrupted();
+    pollfd fds[2] = {{fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
+    int ready = ::poll(fds, 2, timeout_ms);  // a negative descriptor is skipped by poll
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return {.input = false, .hangup = true, .woken = false};
+    }
+    throw_if_interrupted();
+    InputReady result;
+    result.input = (fds[0].revents & POLLIN) != 0;
+    result.hangup = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    // Several signals in a row are one wake-up.
+    result.woken = (fds[1].revents & POLLIN) != 0;
+    if (result.woken) drain_signal_wake();
+    return result;
+  }
+}
+
+}  // namespace vornel

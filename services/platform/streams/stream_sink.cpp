@@ -1,0 +1,56 @@
+// Buffered writes of the printed bytes, in the locale's character set, to a redirected
+// standard output.
+#include "services/platform/streams/stream_sink.h"
+
+#include "services/charset/cp437.h"
+#include "services/platform/posix/descriptor_output.h"
+
+namespace vornel {
+namespace {
+
+// Thousands of prints cost a few writes; a pipe reader still sees output at every key wait.
+constexpr std::size_t kWriteAt = 4096;
+
+}  // namespace
+
+PrintedGlyphs::PrintedGlyphs(const HostCharset& charset) : passes_bytes_(charset.passes_bytes()) {
+  if (passes_bytes_) return;
+  for (std::size_t byte = 0; byte < host_bytes_.size(); ++byte) {
+    char32_t glyph = cp437_to_unicode(static_cast<std::uint8_t>(byte));
+    host_bytes_[byte] = charset.encode(glyph).value_or("?");
+  }
+}
+
+void PrintedGlyphs::append(std::string_view cp437, std::string& host) const {
+  if (passes_bytes_) {
+    host.append(cp437);
+    return;
+  }
+  for (char byte : cp437) host += host_bytes_[static_cast<unsigned char>(byte)];
+}
+
+StreamSink::StreamSink(int fd, const HostCharset& charset) : fd_(fd), glyphs_(charset) {}
+
+StreamSink::~StreamSink() {
+  write_out();
+}
+
+void StreamSink::text_printed(std::string_view bytes) {
+  glyphs_.append(bytes, buffer_);
+  if (buffer_.size() >= kWriteAt) write_out();
+}
+
+// The line end is CR LF in every character set, never the glyphs of bytes 13 and 10.
+void StreamSink::line_ended() {
+  buffer_ += "\r\n";
+  if (buffer_.size() >= kWriteAt) write_out();
+}
+
+void StreamSink::write_out() {
+  // A reader that has gone away (EPIPE) or a full disk must not end the run: the program's
+  // files matter more than its messages.
+  if (!broken_ && !buffer_.empty()) broken_ = !write_all(fd_, buffer_.data(), buffer_.size());
+  buffer_.clear();
+}
+
+}  // namespace vornel
