@@ -3,7 +3,7 @@
 #include "services/console/console.h"
 
 #include "services/charset/letter_case.h"
-#include "services/console/number_format.h"
+#include "services/model/number_format.h"
 #include "services/runtime/run_error.h"
 
 namespace vornel {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "services/console/console_seams.h"
-#include "services/console/line_editor.h"
-#include "services/console/screen_model.h"
+#include "services/model/line_editor.h"
+#include "services/model/screen_model.h"
 #include "services/runtime/error_state.h"
 #include "services/text.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "services/console/screen_model.h"
+#include "services/model/screen_model.h"
 #include "services/text.h"
 
 namespace vornel {

@@ -1,12 +1,7 @@
-# The console library: the screen model, code page 437, the number format, the line editor
-# and the Console that puts them together over the two seams.
+# The console library: the Console that puts the models together over its two seams (the
+# screen sink and the key source), and read line.
 add_library(vornel_console
-  ${CMAKE_CURRENT_LIST_DIR}/screen_model.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/key_codes.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/number_format.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/line_editor.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/entry_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/console.cpp
   ${CMAKE_CURRENT_LIST_DIR}/read_line.cpp
 )
-target_link_libraries(vornel_console PUBLIC vornel_runtime vornel_charset)
+target_link_libraries(vornel_console PUBLIC vornel_model vornel_runtime vornel_charset)

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "services/console/console.h"
-#include "services/console/entry_view.h"
+#include "services/model/entry_view.h"
 #include "services/runtime/run_error.h"
 
 namespace vornel {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "services/charset/letter_case.h"
-#include "services/files/entry_choice.h"
+#include "services/model/entry_choice.h"
 #include "services/text_split.h"
 
 namespace vornel {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "services/charset/host_charset.h"
-#include "services/files/dos_names.h"
+#include "services/model/dos_names.h"
 #include "services/files/host_errors.h"
 #include "services/files/host_file_system.h"
 

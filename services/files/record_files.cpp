@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "services/charset/letter_case.h"
-#include "services/files/dos_names.h"
+#include "services/model/dos_names.h"
 #include "services/files/record_files_impl.h"
 #include "services/runtime/run_error.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "services/charset/cp437.h"
-#include "services/console/key_codes.h"
+#include "services/model/key_codes.h"
 
 namespace vornel {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "services/console/key_codes.h"
+#include "services/model/key_codes.h"
 
 namespace vornel {
 namespace {

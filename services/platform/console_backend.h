@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "services/console/console_seams.h"
-#include "services/console/screen_model.h"
+#include "services/model/screen_model.h"
 #include "services/platform/curses/terminal_unusable.h"
 
 namespace vornel {

@@ -1,5 +1,5 @@
 // Tests of the scan codes that Alt with a letter gives.
-#include "services/console/key_codes.h"
+#include "services/model/key_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Short names for the key texts that the console tests type.
 #pragma once
 
-#include "services/console/key_codes.h"
+#include "services/model/key_codes.h"
 #include "services/text.h"
 
 namespace vornel::keys {

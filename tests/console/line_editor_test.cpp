@@ -1,6 +1,6 @@
 // Tests of the line editor, key by key: each case types a text, then keys, and checks the
 // entry, the cursor position, the insert flag and the beeps.
-#include "services/console/line_editor.h"
+#include "services/model/line_editor.h"
 
 #include <gtest/gtest.h>
 

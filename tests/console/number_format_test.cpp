@@ -1,5 +1,5 @@
 // Tests of the number print format.
-#include "services/console/number_format.h"
+#include "services/model/number_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tests of the screen model: wrapping at column 81, line ends, scrolling of rows 1 to 24,
 // clearing and the function-key line on row 25.
-#include "services/console/screen_model.h"
+#include "services/model/screen_model.h"
 
 #include <gtest/gtest.h>
 

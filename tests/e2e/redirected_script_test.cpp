@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/runtime/run_ending.h"
+#include "services/ending/run_ending.h"
 #include "tests/e2e/program_process.h"
 #include "tests/e2e/transcript.h"
 #include "tests/repair/case_name.h"

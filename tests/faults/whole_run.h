@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "services/files/host_file_system.h"
-#include "services/runtime/run_ending.h"
+#include "services/ending/run_ending.h"
 #include "tests/faults/call_log.h"
 #include "tests/repair/program_run.h"
 #include "tests/support/fault_injecting_host.h"

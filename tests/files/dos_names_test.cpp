@@ -1,5 +1,5 @@
 // Tests of DOS name normalisation, the device names and the directory form of host names.
-#include "services/files/dos_names.h"
+#include "services/model/dos_names.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <clocale>
 #include <map>
 
-#include "services/files/entry_choice.h"
+#include "services/model/entry_choice.h"
 #include "services/runtime/run_error.h"
 #include "tests/files/case_names.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "services/console/screen_model.h"
+#include "services/model/screen_model.h"
 #include "tests/console/fakes/recording_sink.h"
 #include "tests/fuzz/fuzz_input.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "services/files/dos_names.h"
+#include "services/model/dos_names.h"
 #include "services/files/record_files.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "services/console/console.h"
-#include "services/console/line_editor.h"
+#include "services/model/line_editor.h"
 #include "services/keys/key_decoder.h"
 #include "services/keys/key_table.h"
 #include "services/runtime/error_state.h"

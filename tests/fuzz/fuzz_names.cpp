@@ -19,7 +19,7 @@
 
 #include "services/charset/host_charset.h"
 #include "services/charset/letter_case.h"
-#include "services/files/dos_names.h"
+#include "services/model/dos_names.h"
 #include "services/files/host_names.h"
 #include "services/files/record_files.h"
 #include "services/runtime/error_state.h"

@@ -21,7 +21,7 @@
 #include "services/console/console.h"
 #include "services/files/record_files.h"
 #include "services/runtime/error_state.h"
-#include "services/runtime/run_ending.h"
+#include "services/ending/run_ending.h"
 #include "tests/console/fakes/scripted_keys.h"
 #include "tests/fuzz/checked_screen.h"
 #include "tests/fuzz/fuzz_input.h"

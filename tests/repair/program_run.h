@@ -12,7 +12,7 @@
 #include "services/files/record_files.h"
 #include "services/platform/posix/posix_host_file_system.h"
 #include "services/runtime/error_state.h"
-#include "services/runtime/run_ending.h"
+#include "services/ending/run_ending.h"
 #include "tests/console/fakes/recording_sink.h"
 #include "tests/console/fakes/scripted_keys.h"
 #include "tests/support/fault_injecting_host.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "repair/screen_texts.h"
-#include "services/console/key_codes.h"
+#include "services/model/key_codes.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
 #include "tools/dataset/files.h"

@@ -1,6 +1,6 @@
 // The endings of a run: what each prints, in which order it closes the files and waits at the
 // closing prompt, and the exit status (or signal) it ends with.
-#include "services/runtime/run_ending.h"
+#include "services/ending/run_ending.h"
 
 #include <gtest/gtest.h>
 

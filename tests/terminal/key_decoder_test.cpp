@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "services/console/key_codes.h"
+#include "services/model/key_codes.h"
 #include "tests/terminal/test_locales.h"
 
 namespace vornel {

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <deque>
 
-#include "services/console/key_codes.h"
+#include "services/model/key_codes.h"
 #include "services/platform/posix/descriptor_input.h"
 #include "services/platform/posix/signal_handlers.h"
 #include "services/runtime/interrupts.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "services/console/screen_model.h"
+#include "services/model/screen_model.h"
 
 namespace vornel {
 

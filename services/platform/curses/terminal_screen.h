@@ -13,7 +13,7 @@
 #include <string>
 
 #include "services/console/console_seams.h"
-#include "services/console/screen_model.h"
+#include "services/model/screen_model.h"
 #include "services/keys/key_table.h"
 
 namespace vornel {

@@ -6,7 +6,7 @@
 
 #include "services/charset/composed_letters.h"
 #include "services/charset/cp437.h"
-#include "services/console/key_codes.h"
+#include "services/model/key_codes.h"
 #include "services/runtime/interrupts.h"
 
 namespace vornel {

@@ -1,5 +1,5 @@
 // Read line's entry on the screen model.
-#include "services/console/entry_view.h"
+#include "services/model/entry_view.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The screen model: cells, cursor, wrapping, line ends, scrolling and the function-key line.
-#include "services/console/screen_model.h"
+#include "services/model/screen_model.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Matching a typed name component against the names of a host folder.
-#include "services/files/entry_choice.h"
+#include "services/model/entry_choice.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "services/console/screen_model.h"
+#include "services/model/screen_model.h"
 #include "services/text.h"
 
 namespace vornel {

@@ -1,11 +1,11 @@
 // The keys of read line and what each does to the entry.
-#include "services/console/line_editor.h"
+#include "services/model/line_editor.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "services/console/key_codes.h"
+#include "services/model/key_codes.h"
 
 namespace vornel {
 namespace {

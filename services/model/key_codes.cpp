@@ -1,5 +1,5 @@
 // The scan codes of the letter keys, for Alt with a letter.
-#include "services/console/key_codes.h"
+#include "services/model/key_codes.h"
 
 #include <array>
 

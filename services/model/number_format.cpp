@@ -1,6 +1,6 @@
 // The number print format: seven significant digits, fixed form while they suffice, exponent
 // form beyond.
-#include "services/console/number_format.h"
+#include "services/model/number_format.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // DOS file name normalisation and the directory form of single names.
-#include "services/files/dos_names.h"
+#include "services/model/dos_names.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The endings of a run, each in its fixed order: report (if any), files closed, closing prompt
 // (if any), exit status.
-#include "services/runtime/run_ending.h"
+#include "services/ending/run_ending.h"
 
 #include <thread>
 
