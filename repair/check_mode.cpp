@@ -42,11 +42,11 @@ class CheckBlockReader : public NotesBlockReader {
                    const Rewritten& rewritten, std::string_view& reading)
       : files_(files), notes_(notes), rewritten_(rewritten), reading_(reading) {}
 
-  std::optional<NotesBlock> read(std::int16_t block) override {
+  std::optional<NotesBlockView> read(std::int16_t block) override {
     if (block < 0) return std::nullopt;  // the repair's read refuses it and the run ends
     reading_ = paf::kNotesFileName;
     files_.read_record(kNotesFile, notes_record_of(block));
-    NotesBlock read = notes_.last_read();
+    NotesBlockView read = notes_.last_read();
     if (auto rewritten = rewritten_.find(block); rewritten != rewritten_.end()) {
       read.text = rewritten->second;
     }

@@ -23,7 +23,8 @@ struct NotesBlockViews {
   // The block link of the block last read.
   [[nodiscard]] std::int16_t block_link() const;
   // The block last read: its link and a copy of its text.
-  [[nodiscard]] NotesBlock last_read() const { return {block_link(), Text(text.bytes())}; }
+  // The link and the text of the block last read, looked at in the record buffer.
+  [[nodiscard]] NotesBlockView last_read() const { return {block_link(), text.bytes()}; }
 };
 
 // The views of an individual record: bytes 0 to 89 unused, 90 and 91 the notes pointer.

@@ -51,4 +51,10 @@ struct NotesBlock {
   Text text;
 };
 
+// The same, looked at where it lies (a record buffer): valid until the next read.
+struct NotesBlockView {
+  std::int16_t link = 0;
+  std::string_view text;
+};
+
 }  // namespace vornel

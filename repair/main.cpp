@@ -15,15 +15,15 @@
 #include "repair/command_line.h"
 #include "repair/run_sequence.h"
 #include "services/console/console.h"
-#include "services/platform/console_backend.h"
-#include "services/platform/curses/key_probe.h"
+#include "services/ending/run_ending.h"
 #include "services/files/host_file_system.h"
 #include "services/files/record_files.h"
+#include "services/platform/console_backend.h"
+#include "services/platform/curses/key_probe.h"
 #include "services/platform/posix/posix_host_file_system.h"
 #include "services/platform/posix/signal_handlers.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/interrupts.h"
-#include "services/runtime/run_ending.h"
 
 namespace {
 

@@ -17,14 +17,14 @@ ChainOutcome walk_notes_chain(ChainGuard& guard, std::int16_t first_block,
     if (ChainBreak why = guard.admit(block); why != ChainBreak::kNone) {
       return {.end = ChainEnd::kBroken, .block = block, .previous = previous, .why = why};
     }
-    std::optional<NotesBlock> read = reader.read(block);
+    std::optional<NotesBlockView> read = reader.read(block);
     if (!read) return {.end = ChainEnd::kOutOfRange, .block = block, .previous = previous};
     BlockFinding finding = examine_block(read->text, carry);
     if (finding.mark_position > 0) {
       return {.end = ChainEnd::kMark,
               .block = block,
               .previous = previous,
-              .text = std::move(read->text),
+              .text = Text(read->text),
               .mark_position = finding.mark_position};
     }
     carry = finding.carry;

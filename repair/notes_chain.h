@@ -17,7 +17,8 @@ class NotesBlockReader {
  public:
   virtual ~NotesBlockReader() = default;
   // The block; nullopt when the read refuses its number (a negative one names no record).
-  [[nodiscard]] virtual std::optional<NotesBlock> read(std::int16_t block) = 0;
+  // The view is looked at only until the next read.
+  [[nodiscard]] virtual std::optional<NotesBlockView> read(std::int16_t block) = 0;
 };
 
 enum class ChainEnd {

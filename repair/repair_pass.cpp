@@ -29,7 +29,7 @@ class PassBlockReader : public NotesBlockReader {
   PassBlockReader(RecordFiles& files, ErrorState& errors, const paf::NotesBlockViews& notes)
       : files_(files), errors_(errors), notes_(notes) {}
 
-  std::optional<NotesBlock> read(std::int16_t block) override {
+  std::optional<NotesBlockView> read(std::int16_t block) override {
     errors_.begin_statement(statement::kBlockRead);
     files_.read_record(kNotesFile, notes_record_of(block));
     return notes_.last_read();

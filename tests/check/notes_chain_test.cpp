@@ -16,14 +16,16 @@ namespace {
 class MemoryBlocks : public NotesBlockReader {
  public:
   explicit MemoryBlocks(std::map<std::int16_t, NotesBlock> blocks) : blocks_(std::move(blocks)) {}
-  std::optional<NotesBlock> read(std::int16_t block) override {
+  std::optional<NotesBlockView> read(std::int16_t block) override {
     if (block < 0) return std::nullopt;
     auto found = blocks_.find(block);
-    return found == blocks_.end() ? NotesBlock{0, Text(254, '\0')} : found->second;
+    if (found == blocks_.end()) return NotesBlockView{0, zeros_};
+    return NotesBlockView{found->second.link, found->second.text};
   }
 
  private:
   std::map<std::int16_t, NotesBlock> blocks_;
+  const Text zeros_ = Text(254, '\0');
 };
 
 // A 254-byte text: the head, 'x' up to the tail, then the tail.
