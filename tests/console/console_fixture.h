@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "services/console/console.h"
-#include "tests/console/fakes/recording_sink.h"
-#include "tests/console/fakes/scripted_keys.h"
+#include "tests/support/recording_sink.h"
+#include "tests/support/scripted_keys.h"
 
 namespace vornel {
 

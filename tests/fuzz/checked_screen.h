@@ -6,7 +6,7 @@
 #include <string>
 
 #include "services/model/screen_model.h"
-#include "tests/console/fakes/recording_sink.h"
+#include "tests/support/recording_sink.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace vornel::fuzz {

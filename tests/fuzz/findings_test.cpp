@@ -9,7 +9,7 @@
 #include "services/files/record_files.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
-#include "tests/fuzz/memory_host_file_system.h"
+#include "tests/support/memory_host_file_system.h"
 
 namespace vornel::fuzz {
 namespace {

@@ -26,7 +26,7 @@
 #include "services/keys/key_table.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
-#include "tests/console/fakes/scripted_keys.h"
+#include "tests/support/scripted_keys.h"
 #include "tests/fuzz/checked_screen.h"
 #include "tests/fuzz/fuzz_input.h"
 

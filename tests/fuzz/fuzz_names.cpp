@@ -25,7 +25,7 @@
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
 #include "tests/fuzz/fuzz_input.h"
-#include "tests/fuzz/memory_host_file_system.h"
+#include "tests/support/memory_host_file_system.h"
 
 namespace vornel::fuzz {
 namespace {

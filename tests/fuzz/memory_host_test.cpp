@@ -15,7 +15,7 @@
 
 #include "services/files/host_file_system.h"
 #include "services/platform/posix/posix_host_file_system.h"
-#include "tests/fuzz/memory_host_file_system.h"
+#include "tests/support/memory_host_file_system.h"
 #include "tests/support/scratch_path.h"
 
 namespace vornel::fuzz {

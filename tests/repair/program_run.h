@@ -13,8 +13,8 @@
 #include "services/platform/posix/posix_host_file_system.h"
 #include "services/runtime/error_state.h"
 #include "services/ending/run_ending.h"
-#include "tests/console/fakes/recording_sink.h"
-#include "tests/console/fakes/scripted_keys.h"
+#include "tests/support/recording_sink.h"
+#include "tests/support/scripted_keys.h"
 #include "tests/support/fault_injecting_host.h"
 #include "tools/dataset/layout.h"
 

@@ -8,7 +8,7 @@
 #include <csignal>
 
 #include "services/runtime/run_error.h"
-#include "tests/console/fakes/scripted_keys.h"
+#include "tests/support/scripted_keys.h"
 
 namespace vornel {
 namespace {

@@ -19,7 +19,7 @@
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
 #include "tests/terminal/pipe.h"
-#include "tests/terminal/scripted_input.h"
+#include "tests/support/scripted_input.h"
 
 namespace vornel {
 namespace {

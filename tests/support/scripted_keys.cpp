@@ -1,5 +1,5 @@
 // The scripted key source.
-#include "tests/console/fakes/scripted_keys.h"
+#include "tests/support/scripted_keys.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The read-only file's opens.
-#include "tests/faults/read_only_file_host.h"
+#include "tests/support/read_only_file_host.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
 // The in-memory host: paths resolved the way the kernel resolves them, open flags and access
 // checked the way open(2), pread(2) and pwrite(2) check them.
-#include "tests/fuzz/memory_host_file_system.h"
+#include "tests/support/memory_host_file_system.h"
 
 #include <algorithm>
 #include <cerrno>

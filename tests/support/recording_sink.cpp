@@ -1,5 +1,5 @@
 // The recording screen sink.
-#include "tests/console/fakes/recording_sink.h"
+#include "tests/support/recording_sink.h"
 
 namespace vornel::fakes {
 
