@@ -9,6 +9,7 @@
 
 #include "services/charset/composed_letters.h"
 #include "services/charset/letter_case.h"
+#include "tests/support/scoped_locale.h"
 
 namespace vornel {
 namespace {
@@ -17,13 +18,11 @@ namespace {
 class Utf8Charset : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = std::setlocale(LC_CTYPE, nullptr);
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+    if (!utf8_.taken()) GTEST_SKIP() << "no C.UTF-8 locale";
     charset_.emplace(HostCharset::from_locale());
   }
-  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
 
-  std::string saved_;
+  testing::ScopedLocale utf8_{"C.UTF-8"};
   std::optional<HostCharset> charset_;
 };
 

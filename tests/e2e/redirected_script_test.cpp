@@ -19,6 +19,7 @@
 #include "tests/e2e/transcript.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
+#include "tests/support/scoped_locale.h"
 #include "tools/dataset/expected_repair.h"
 #include "tools/dataset/files.h"
 #include "tools/dataset/generate.h"
@@ -205,10 +206,7 @@ class Locales : public ::testing::TestWithParam<LocaleCase> {};
 
 TEST_P(Locales, TheEntryIsShownInTheLocalesSetAndTheAsciiPathRepaired) {
   const LocaleCase& c = GetParam();
-  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
-  bool available = std::setlocale(LC_CTYPE, c.lang.c_str()) != nullptr;
-  std::setlocale(LC_CTYPE, saved.c_str());
-  if (!available) GTEST_SKIP() << "no locale " << c.lang;
+  if (!ScopedLocale(c.lang.c_str()).taken()) GTEST_SKIP() << "no locale " << c.lang;
   TwoSets sets;
   const Checksums v_before = checksums_of(sets.root.path() / "v/paf");
 

@@ -11,6 +11,7 @@
 #include "services/model/entry_choice.h"
 #include "services/runtime/run_error.h"
 #include "tests/files/case_names.h"
+#include "tests/support/scoped_locale.h"
 
 namespace vornel {
 namespace {
@@ -26,7 +27,7 @@ void PrintTo(const DriveCase& c, std::ostream* out) {
   *out << testing_files::printable(c.mappings) << "_" << c.drive;
 }
 
-class DriveMapTest : public testing::TestWithParam<DriveCase> {};
+class DriveMapTest : public ::testing::TestWithParam<DriveCase> {};
 
 TEST_P(DriveMapTest, ParsesStrictly) {
   auto map = DriveMap::parse(GetParam().mappings);
@@ -43,16 +44,16 @@ TEST_P(DriveMapTest, ParsesStrictly) {
 
 INSTANTIATE_TEST_SUITE_P(
     HostNames, DriveMapTest,
-    testing::Values(DriveCase{"", true, 'C', "/"}, DriveCase{"", true, 'D', nullptr},
-                    DriveCase{"A=/media/floppy;D=/srv/paf", true, 'A', "/media/floppy"},
-                    DriveCase{"A=/media/floppy;D=/srv/paf", true, 'D', "/srv/paf"},
-                    DriveCase{"d=/srv/paf//;", true, 'D', "/srv/paf"},
-                    DriveCase{"D=/", true, 'D', "/"}, DriveCase{"D=srv", false, 'D', nullptr},
-                    DriveCase{"DD=/srv", false, 'D', nullptr},
-                    DriveCase{"D=/x;D=/y", false, 'D', nullptr},
-                    DriveCase{"C=/srv", false, 'C', nullptr},
-                    DriveCase{"1=/srv", false, '1', nullptr}, DriveCase{"D", false, 'D', nullptr},
-                    DriveCase{"D=", false, 'D', nullptr}));
+    ::testing::Values(DriveCase{"", true, 'C', "/"}, DriveCase{"", true, 'D', nullptr},
+                      DriveCase{"A=/media/floppy;D=/srv/paf", true, 'A', "/media/floppy"},
+                      DriveCase{"A=/media/floppy;D=/srv/paf", true, 'D', "/srv/paf"},
+                      DriveCase{"d=/srv/paf//;", true, 'D', "/srv/paf"},
+                      DriveCase{"D=/", true, 'D', "/"}, DriveCase{"D=srv", false, 'D', nullptr},
+                      DriveCase{"DD=/srv", false, 'D', nullptr},
+                      DriveCase{"D=/x;D=/y", false, 'D', nullptr},
+                      DriveCase{"C=/srv", false, 'C', nullptr},
+                      DriveCase{"1=/srv", false, '1', nullptr}, DriveCase{"D", false, 'D', nullptr},
+                      DriveCase{"D=", false, 'D', nullptr}));
 
 struct ChoiceCase {
   std::vector<std::string> names;
@@ -66,7 +67,7 @@ void PrintTo(const ChoiceCase& c, std::ostream* out) {
        << testing_files::printable(c.chosen.value_or(c.ambiguous ? "ambiguous" : "none"));
 }
 
-class ChooseEntryTest : public testing::TestWithParam<ChoiceCase> {};
+class ChooseEntryTest : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(ChooseEntryTest, ExactNameThenTheOneEqualIgnoringCase) {
   EntryChoice choice =
@@ -77,7 +78,7 @@ TEST_P(ChooseEntryTest, ExactNameThenTheOneEqualIgnoringCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     HostNames, ChooseEntryTest,
-    testing::Values(
+    ::testing::Values(
         ChoiceCase{{"notes2.dat", "NOTES2.DAT", "Notes2.dat"}, "NOTES2.DAT", "NOTES2.DAT"},
         ChoiceCase{{"notes2.dat", "NOTES2.DATOLD"}, "NOTES2.DAT", "notes2.dat"},
         ChoiceCase{{"Notes2.Dat", "notes2.dat"}, "NOTES2.DAT", std::nullopt, true},
@@ -100,14 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{{"CAF\x90"}, "caf\x82", "CAF\x90"}, ChoiceCase{{}, "PAF", std::nullopt}));
 
 // The same choice where names are UTF-8 on the host.
-class ChooseUtf8EntryTest : public testing::TestWithParam<ChoiceCase> {
+class ChooseUtf8EntryTest : public ::testing::TestWithParam<ChoiceCase> {
  protected:
   void SetUp() override {
-    saved_ = std::setlocale(LC_CTYPE, nullptr);
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+    if (!utf8_.taken()) GTEST_SKIP() << "no C.UTF-8 locale";
   }
-  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
-  std::string saved_;
+  vornel::testing::ScopedLocale utf8_{"C.UTF-8"};
 };
 
 TEST_P(ChooseUtf8EntryTest, ComparesCharactersNotBytes) {
@@ -118,7 +117,7 @@ TEST_P(ChooseUtf8EntryTest, ComparesCharactersNotBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     HostNames, ChooseUtf8EntryTest,
-    testing::Values(
+    ::testing::Values(
         // The typed é (byte 0x82) is the host's é, never a name made of that one byte.
         ChoiceCase{{"caf\x82", "caf\xC3\xA9"}, "caf\x82", "caf\xC3\xA9"},
         ChoiceCase{{"caf\x82"}, "caf\x82", std::nullopt},
@@ -172,7 +171,7 @@ void PrintTo(const LocateCase& c, std::ostream* out) {
   *out << testing_files::printable(c.typed);
 }
 
-class LocateTest : public testing::TestWithParam<LocateCase> {
+class LocateTest : public ::testing::TestWithParam<LocateCase> {
  protected:
   LocateTest() : drives_(*DriveMap::parse("D=/srv/paf/")) {
     host_.folders = {
@@ -210,7 +209,7 @@ constexpr Refusal kFound = Refusal::kOther;  // unused when a path is expected
 
 INSTANTIATE_TEST_SUITE_P(
     HostNames, LocateTest,
-    testing::Values(
+    ::testing::Values(
         // Relative names start at the working directory as the host names it.
         LocateCase{"notes2.dat", "/home/ann/paf/notes2.dat", kFound},
         LocateCase{"..\\PAF\\NOTES2.DAT", "/home/ann/PAF/NOTES2.DAT", kFound},
@@ -256,7 +255,7 @@ void PrintTo(const WorkingDirectoryCase& c, std::ostream* out) {
   *out << testing_files::printable(c.cwd.path) << "_" << testing_files::printable(c.name);
 }
 
-class WorkingDirectoryTest : public testing::TestWithParam<WorkingDirectoryCase> {};
+class WorkingDirectoryTest : public ::testing::TestWithParam<WorkingDirectoryCase> {};
 
 TEST_P(WorkingDirectoryTest, IsTheCurrentDirectoryOfC) {
   TreeHost host;
@@ -270,7 +269,7 @@ TEST_P(WorkingDirectoryTest, IsTheCurrentDirectoryOfC) {
 
 INSTANTIATE_TEST_SUITE_P(
     HostNames, WorkingDirectoryTest,
-    testing::Values(
+    ::testing::Values(
         WorkingDirectoryCase{
             {0, "/home/ann/genealogy"}, "notes2.dat", "C:\\HOME\\ANN\\GENEALOG.Y\\NOTES2.DAT", 0},
         WorkingDirectoryCase{

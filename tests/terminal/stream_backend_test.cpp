@@ -18,8 +18,9 @@
 #include "services/platform/streams/stream_sink.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
-#include "tests/terminal/pipe.h"
+#include "tests/support/scoped_locale.h"
 #include "tests/support/scripted_input.h"
+#include "tests/terminal/pipe.h"
 
 namespace vornel {
 namespace {
@@ -32,13 +33,11 @@ const HostCharset kBytes = HostCharset::code_page_bytes();
 class Utf8Streams : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = std::setlocale(LC_CTYPE, nullptr);
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+    if (!utf8_.taken()) GTEST_SKIP() << "no C.UTF-8 locale";
     charset_.emplace(HostCharset::from_locale());
   }
-  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
 
-  std::string saved_;
+  testing::ScopedLocale utf8_{"C.UTF-8"};
   std::optional<HostCharset> charset_;
 };
 

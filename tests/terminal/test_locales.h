@@ -1,6 +1,5 @@
-// Locales for tests of input in the locale's character set: the current LC_CTYPE switched for
-// the length of a scope, and a Latin-1 locale built into a scratch directory, as few hosts
-// have one installed.
+// A Latin-1 locale for tests of input in the locale's character set, built into a scratch
+// directory, as few hosts have one installed (switch to it with ScopedLocale).
 #pragma once
 
 #include <stdlib.h>
@@ -9,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/scoped_locale.h"
 #include "tests/terminal/scratch_dir.h"
 
 namespace vornel::testing {
@@ -31,29 +31,6 @@ class Latin1Locale {
  private:
   ScratchDir dir_;
   bool built_ = false;
-};
-
-// LC_CTYPE set to a locale until the end of the scope (and LOCPATH, when given).
-class ScopedLocale {
- public:
-  explicit ScopedLocale(const char* name, const std::string& locale_path = {})
-      : saved_(std::setlocale(LC_CTYPE, nullptr)), set_path_(!locale_path.empty()) {
-    if (set_path_) setenv("LOCPATH", locale_path.c_str(), 1);
-    taken_ = std::setlocale(LC_CTYPE, name) != nullptr;
-  }
-  ~ScopedLocale() {
-    std::setlocale(LC_CTYPE, saved_.c_str());
-    if (set_path_) unsetenv("LOCPATH");
-  }
-  ScopedLocale(const ScopedLocale&) = delete;
-  ScopedLocale& operator=(const ScopedLocale&) = delete;
-
-  [[nodiscard]] bool taken() const { return taken_; }
-
- private:
-  std::string saved_;
-  bool set_path_;
-  bool taken_ = false;
 };
 
 }  // namespace vornel::testing
