@@ -27,14 +27,14 @@ struct ConsoleBackend::Parts {
 
 ConsoleBackend::ConsoleBackend() : parts_(std::make_unique<Parts>()) {
   const bool input_terminal = isatty(0) == 1;
-  const HostCharset charset = HostCharset::from_locale();  // of redirected streams
+  // The locale's character set, of typed keys and of redirected streams alike.
+  const HostCharset charset = HostCharset::from_locale();
   if (isatty(1) == 1) {
     parts_->screen = std::make_unique<TerminalScreen>();
     if (input_terminal) {
       TerminalScreen* screen = parts_->screen.get();
       parts_->terminal_keys = std::make_unique<TerminalKeys>(
-          std::make_unique<DescriptorInput>(0),
-          KeyDecoder(screen->key_sequences(), HostCharset::from_locale()),
+          std::make_unique<DescriptorInput>(0), KeyDecoder(screen->key_sequences(), charset),
           [screen] { screen->check_resize(); });
       parts_->keys = std::make_unique<SizeNoticeKeys>(
           *parts_->terminal_keys, [screen] { return screen->size_notice_shown(); },
@@ -46,8 +46,7 @@ ConsoleBackend::ConsoleBackend() : parts_(std::make_unique<Parts>()) {
       InputTerminal terminal = describe_input_terminal();
       parts_->raw_input = std::make_unique<RawInputMode>(0, std::move(terminal.meta));
       parts_->keys = std::make_unique<TerminalKeys>(
-          std::make_unique<DescriptorInput>(0),
-          KeyDecoder(std::move(terminal.sequences), HostCharset::from_locale()));
+          std::make_unique<DescriptorInput>(0), KeyDecoder(std::move(terminal.sequences), charset));
     }
   }
   if (!input_terminal)
