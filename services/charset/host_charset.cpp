@@ -1,5 +1,6 @@
 // Conversion between code page 437 and the locale's character set through the C library's
-// multibyte functions (mbrtowc, wcrtomb), which know every set the host has a locale for.
+// multibyte functions (mbrtowc, wcrtomb), which know every set the host has a locale for; or
+// UTF-8 through the program's own code.
 #include "services/charset/host_charset.h"
 
 #include <array>
@@ -22,19 +23,28 @@ char32_t cp437_character(unsigned char byte) {
 }
 
 HostCharset HostCharset::code_page_bytes() {
-  return HostCharset(true);
+  return HostCharset(Kind::kBytes);
 }
 
 HostCharset HostCharset::of_locale_set(bool plain_ascii) {
-  return HostCharset(plain_ascii);
+  return HostCharset(plain_ascii ? Kind::kBytes : Kind::kLocale);
+}
+
+HostCharset HostCharset::utf8() {
+  return HostCharset(Kind::kUtf8);
 }
 
 std::optional<std::string> HostCharset::encode(char32_t character) const {
-  if (passes_bytes_) {
+  if (kind_ == Kind::kBytes) {
     if (character < 128) return std::string(1, static_cast<char>(character));
     auto byte = unicode_to_cp437(character);
     if (!byte) return std::nullopt;
     return std::string(1, static_cast<char>(*byte));
+  }
+  if (kind_ == Kind::kUtf8) {
+    std::string bytes;
+    if (!append_utf8(character, bytes)) return std::nullopt;
+    return bytes;
   }
   std::array<char, MB_LEN_MAX> bytes{};
   std::mbstate_t state{};
@@ -44,7 +54,7 @@ std::optional<std::string> HostCharset::encode(char32_t character) const {
 }
 
 std::optional<std::string> HostCharset::to_host(std::string_view cp437) const {
-  if (passes_bytes_) return std::string(cp437);
+  if (kind_ == Kind::kBytes) return std::string(cp437);
   std::string host;
   host.reserve(cp437.size());
   for (char byte : cp437) {
@@ -76,7 +86,7 @@ std::optional<std::u32string> HostCharset::characters_of(std::string_view host) 
 }
 
 std::optional<Text> HostCharset::to_cp437(std::string_view host) const {
-  if (passes_bytes_) return Text(host);
+  if (kind_ == Kind::kBytes) return Text(host);
   auto characters = characters_of(host);
   if (!characters) return std::nullopt;
   Text text;
@@ -94,9 +104,15 @@ std::optional<Text> HostCharset::to_cp437(std::string_view host) const {
 }
 
 HostCharacterReader::Step HostCharacterReader::feed(unsigned char byte, char32_t& character) {
-  if (passes_bytes_) {
+  if (kind_ == HostCharset::Kind::kBytes) {
     character = cp437_character(byte);
     return Step::kCharacter;
+  }
+  if (kind_ == HostCharset::Kind::kUtf8) {
+    Utf8Decoder::Step step = utf8_.feed(byte, character);
+    pending_ = utf8_.pending();
+    if (step == Utf8Decoder::Step::kIncomplete) return Step::kIncomplete;
+    return step == Utf8Decoder::Step::kCharacter ? Step::kCharacter : Step::kInvalid;
   }
   char c = static_cast<char>(byte);
   wchar_t wide = 0;
@@ -117,6 +133,7 @@ HostCharacterReader::Step HostCharacterReader::feed(unsigned char byte, char32_t
 void HostCharacterReader::reset() {
   pending_ = false;
   state_ = std::mbstate_t{};
+  utf8_.reset();
 }
 
 }  // namespace vornel

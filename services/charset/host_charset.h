@@ -1,7 +1,9 @@
 // The host's character set: file names, redirected streams and terminal input are in the
 // locale's character set (UTF-8 nearly everywhere), while the program's texts are code page
 // 437. A HostCharset converts between the two. In the C locale (plain ASCII) bytes pass
-// unchanged and count as code page 437, so nothing is lost where the host names no set.
+// unchanged and count as code page 437, so nothing is lost where the host names no set. A host
+// whose names are UTF-8 whatever the locale says (names kept from UTF-16) uses the program's
+// own UTF-8 code instead of the C library's.
 #pragma once
 
 #include <cwchar>
@@ -9,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/charset/utf8.h"
 #include "services/text.h"
 
 namespace vornel {
@@ -23,8 +26,10 @@ class HostCharset {
   // The locale's set through the C library's multibyte functions; one that is plain ASCII (the
   // C locale) passes bytes unchanged as code page 437.
   [[nodiscard]] static HostCharset of_locale_set(bool plain_ascii);
+  // UTF-8, decoded and encoded by the program's own code: the locale is not asked.
+  [[nodiscard]] static HostCharset utf8();
 
-  [[nodiscard]] bool passes_bytes() const { return passes_bytes_; }
+  [[nodiscard]] bool passes_bytes() const { return kind_ == Kind::kBytes; }
 
   // The host's bytes for one character, or nullopt when the host's set lacks it.
   [[nodiscard]] std::optional<std::string> encode(char32_t character) const;
@@ -39,8 +44,10 @@ class HostCharset {
   [[nodiscard]] std::optional<Text> to_cp437(std::string_view host) const;
 
  private:
-  explicit HostCharset(bool passes_bytes) : passes_bytes_(passes_bytes) {}
-  bool passes_bytes_;
+  friend class HostCharacterReader;
+  enum class Kind { kBytes, kLocale, kUtf8 };
+  explicit HostCharset(Kind kind) : kind_(kind) {}
+  Kind kind_;
 };
 
 // The unicode character of a code page 437 byte as text: the glyph for bytes 128 to 255, the
@@ -52,8 +59,7 @@ class HostCharacterReader {
  public:
   enum class Step { kIncomplete, kCharacter, kInvalid };
 
-  explicit HostCharacterReader(const HostCharset& charset)
-      : passes_bytes_(charset.passes_bytes()) {}
+  explicit HostCharacterReader(const HostCharset& charset) : kind_(charset.kind_) {}
 
   // Takes the next byte; on kCharacter the character is in `character`. After kInvalid the
   // reader starts afresh; when the byte cut short a character begun before it (pending() was
@@ -64,9 +70,10 @@ class HostCharacterReader {
   [[nodiscard]] bool pending() const { return pending_; }
 
  private:
-  bool passes_bytes_;
+  HostCharset::Kind kind_;
   bool pending_ = false;
   std::mbstate_t state_{};
+  Utf8Decoder utf8_;
 };
 
 }  // namespace vornel
