@@ -5,7 +5,6 @@
 // needs (EBADF) is an access refusal.
 #include "tests/support/host_refusals.h"
 
-#include <array>
 #include <cerrno>
 
 namespace vornel::testing {
@@ -13,7 +12,8 @@ namespace {
 
 using enum Refusal;
 
-constexpr std::array kReadings{
+// EDQUOT and ENOMEDIUM are missing from some C libraries (mingw's): their rows are left out there.
+constexpr ErrnoReading kReadings[] = {
     ErrnoReading{"ENOENT", ENOENT, kFileMissing, kOther},
     ErrnoReading{"ENOTDIR", ENOTDIR, kPathMissing, kOther},
     ErrnoReading{"ENAMETOOLONG", ENAMETOOLONG, kPathMissing, kOther},
@@ -28,10 +28,14 @@ constexpr std::array kReadings{
     ErrnoReading{"EMFILE", EMFILE, kNoFreeHandle, kOther},
     ErrnoReading{"ENFILE", ENFILE, kNoFreeHandle, kOther},
     ErrnoReading{"ENOSPC", ENOSPC, kNoRoom, kNoRoom},
+#ifdef EDQUOT
     ErrnoReading{"EDQUOT", EDQUOT, kNoRoom, kNoRoom},
+#endif
     ErrnoReading{"EFBIG", EFBIG, kOther, kNoRoom},
     ErrnoReading{"EIO", EIO, kDeviceProblem, kDeviceProblem},
+#ifdef ENOMEDIUM
     ErrnoReading{"ENOMEDIUM", ENOMEDIUM, kDriveNotReady, kDriveNotReady},
+#endif
     ErrnoReading{"ENXIO", ENXIO, kDriveNotReady, kDriveNotReady},
     ErrnoReading{"ENODEV", ENODEV, kUnitMissing, kUnitMissing},
 };
