@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/charset/host_charset.h"
@@ -34,6 +35,14 @@ struct HostListing {
 struct HostDirectory {
   int result = 0;  // 0, or -errno
   std::string path;
+};
+
+// The drives of a host that has drive letters of its own: the host folder at the root of each
+// drive that is there (such as "C:/"), and the current drive, whose current directory is the
+// process's working directory.
+struct HostDrives {
+  char current = 'C';
+  std::vector<std::pair<char, std::string>> roots;
 };
 
 // What an open asks of the host: the access, and what to do when the file is missing or there.
@@ -73,6 +82,9 @@ class HostFileSystem {
   [[nodiscard]] virtual HostDirectory working_directory() = 0;
   // The drive letters given host folders, in the form "A=/media/floppy;D=/srv/paf".
   [[nodiscard]] virtual std::string drive_mappings() = 0;
+  // The host's own drive letters, for a host that has them; nullopt for one that has not: there
+  // drive C: is the root "/" and the current drive, and drive_mappings() gives the others.
+  [[nodiscard]] virtual std::optional<HostDrives> own_drives() { return std::nullopt; }
   // The character set of the host's file names. Hosts that do not say keep names as code page
   // 437 bytes.
   [[nodiscard]] virtual HostCharset name_charset() { return HostCharset::code_page_bytes(); }
@@ -102,6 +114,7 @@ class ForwardingHostFileSystem : public HostFileSystem {
   }
   [[nodiscard]] HostDirectory working_directory() override { return inner_.working_directory(); }
   [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
+  [[nodiscard]] std::optional<HostDrives> own_drives() override { return inner_.own_drives(); }
   [[nodiscard]] HostCharset name_charset() override { return inner_.name_charset(); }
 
  protected:

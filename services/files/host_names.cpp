@@ -1,5 +1,5 @@
-// Drive letters, the working directory as C:'s current directory, and the component by
-// component search that finds a typed name on the host.
+// Drive letters, the working directory as the current drive's current directory, and the
+// component by component search that finds a typed name on the host.
 #include "services/files/host_names.h"
 
 #include <algorithm>
@@ -50,16 +50,36 @@ std::optional<DriveMap> DriveMap::parse(std::string_view mappings) {
   return map;
 }
 
+DriveMap DriveMap::of_drives(const HostDrives& drives) {
+  DriveMap map;
+  map.roots_[drive_index(kHostRootDrive)].reset();
+  for (const auto& [letter, root] : drives.roots) {
+    const char upper = ascii_upper(letter);
+    if (is_drive_letter(upper) && !root.empty()) map.roots_[drive_index(upper)] = root;
+  }
+  map.current_ = ascii_upper(drives.current);
+  return map;
+}
+
+DriveMap DriveMap::of_host(HostFileSystem& host) {
+  if (auto drives = host.own_drives()) return of_drives(*drives);
+  return parse(host.drive_mappings()).value_or(DriveMap{});
+}
+
 const std::string* DriveMap::root(char drive) const {
   if (!is_drive_letter(drive) || !roots_[drive_index(drive)]) return nullptr;
   return &*roots_[drive_index(drive)];
 }
 
-WorkingDirectory read_working_directory(HostFileSystem& host, const HostCharset& charset) {
+WorkingDirectory read_working_directory(HostFileSystem& host, const HostCharset& charset,
+                                        std::string_view root) {
   HostDirectory answer = host.working_directory();
-  if (answer.result != 0 || answer.path.empty() || answer.path.front() != '/') return {};
+  if (answer.result != 0 || root.empty() || !answer.path.starts_with(root)) return {};
+  // "C:/" holds "C:/PAF", and "C:" holds it too, but not "C:PAF".
+  const std::string_view below = std::string_view(answer.path).substr(root.size());
+  if (root.back() != '/' && !below.empty() && below.front() != '/') return {};
   WorkingDirectory directory{answer.path, {}, std::vector<Text>{}};
-  for (std::string_view piece : split(answer.path, '/')) {
+  for (std::string_view piece : split(below, '/')) {
     if (piece.empty()) continue;
     directory.host_components.emplace_back(piece);
     if (!directory.dos_components) continue;
@@ -76,12 +96,16 @@ WorkingDirectory read_working_directory(HostFileSystem& host, const HostCharset&
 }
 
 const WorkingDirectory& HostNames::working_directory() {
-  if (!working_directory_) working_directory_ = read_working_directory(host_, charset_);
+  if (!working_directory_) {
+    const std::string* root = drives_.root(drives_.current_drive());
+    working_directory_ =
+        root != nullptr ? read_working_directory(host_, charset_, *root) : WorkingDirectory{};
+  }
   return *working_directory_;
 }
 
 std::optional<Text> HostNames::current_directory(char drive) {
-  if (drive != kHostRootDrive) {
+  if (drive != drives_.current_drive()) {
     if (drives_.root(drive) == nullptr) return std::nullopt;
     return Text("\\");
   }
@@ -93,7 +117,7 @@ std::optional<Text> HostNames::current_directory(char drive) {
 }
 
 NormalisedName HostNames::normalise(std::string_view name) {
-  return normalise_dos_name(name, kHostRootDrive,
+  return normalise_dos_name(name, drives_.current_drive(),
                             [this](char drive) { return current_directory(drive); });
 }
 

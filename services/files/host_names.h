@@ -1,9 +1,11 @@
-// Where DOS names lie on the host. Drive C: is the host's root and the current drive, and its
-// current directory is the process's working directory; other drives are host folders given
-// by VORNEL_DRIVES, or unavailable. A name is found one component at a time from the
-// component as the user typed it, in the host's character set: the entry spelled exactly so,
-// else the one entry equal to it ignoring letter case (see entry_choice.h). The 8.3 form only
-// validates the name and is the name a created file gets; it never picks an entry.
+// Where DOS names lie on the host. On a host without drive letters drive C: is the host's root
+// and the current drive, and other drives are host folders given by VORNEL_DRIVES, or
+// unavailable; a host with drive letters tells its own drives and the current one. The current
+// drive's current directory is the process's working directory; other drives are at their root. A
+// name is found one component at a time from the component as the user typed it, in the host's
+// character set: the entry spelled exactly so, else the one entry equal to it ignoring letter case
+// (see entry_choice.h). The 8.3 form only validates the name and is the name a created file gets;
+// it never picks an entry.
 #pragma once
 
 #include <array>
@@ -13,36 +15,45 @@
 #include <vector>
 
 #include "services/charset/host_charset.h"
-#include "services/model/dos_names.h"
 #include "services/files/host_errors.h"
 #include "services/files/host_file_system.h"
+#include "services/model/dos_names.h"
 
 namespace vornel {
 
 inline constexpr char kHostRootDrive = 'C';
 
-// The host folder of each drive letter.
+// The host folder of each drive letter, and the current drive.
 class DriveMap {
  public:
-  DriveMap();  // only C:, the host root
+  DriveMap();  // only C:, the host root, current
   // Parses "A=/media/floppy;D=/srv/paf": letters other than C, each once, absolute folders;
   // empty entries are passed over. nullopt when the text does not have this form.
   [[nodiscard]] static std::optional<DriveMap> parse(std::string_view mappings);
+  // The drives a host with drive letters tells (letters out of range are passed over).
+  [[nodiscard]] static DriveMap of_drives(const HostDrives& drives);
+  // The host's own drives, or else its mappings; a malformed mapping maps no drive but C:.
+  [[nodiscard]] static DriveMap of_host(HostFileSystem& host);
   // The host folder of a drive, or nullptr when the drive is not there.
   [[nodiscard]] const std::string* root(char drive) const;
+  [[nodiscard]] char current_drive() const { return current_; }
 
  private:
   std::array<std::optional<std::string>, 26> roots_;
+  char current_ = kHostRootDrive;
 };
 
-// The process's working directory, which is C:'s current directory.
+// The process's working directory, which is the current drive's current directory.
 struct WorkingDirectory {
   std::string host_path;                            // empty when the host could not tell it
   std::vector<std::string> host_components;         // its names on the host, from the root
   std::optional<std::vector<Text>> dos_components;  // nullopt when it has no DOS form
 };
+// The working directory must lie under the current drive's root ("/" by default); it has no
+// DOS form elsewhere.
 [[nodiscard]] WorkingDirectory read_working_directory(HostFileSystem& host,
-                                                      const HostCharset& charset);
+                                                      const HostCharset& charset,
+                                                      std::string_view root = "/");
 
 // A host path, or the reason it could not be found.
 struct HostPath {

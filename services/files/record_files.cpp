@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "services/charset/letter_case.h"
-#include "services/model/dos_names.h"
 #include "services/files/record_files_impl.h"
+#include "services/model/dos_names.h"
 #include "services/runtime/run_error.h"
 
 namespace vornel {
@@ -47,7 +47,7 @@ RecordFiles::Impl::Impl(HostFileSystem& host_in, ErrorState& errors_in)
     : host(host_in),
       errors(errors_in),
       // A malformed VORNEL_DRIVES maps no drive: only C: is there.
-      drives(DriveMap::parse(host_in.drive_mappings()).value_or(DriveMap{})) {}
+      drives(DriveMap::of_host(host_in)) {}
 
 OpenFile* RecordFiles::Impl::find(std::int16_t number) {
   if (number < 1 || number > kHighestFileNumber) return nullptr;
