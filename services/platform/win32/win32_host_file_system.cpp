@@ -1,0 +1,301 @@
+// The Windows host file system: CreateFileW, ReadFile and WriteFile at an OVERLAPPED offset,
+// CloseHandle, GetFileType and GetFileInformationByHandle, FlushFileBuffers, FindFirstFileW and
+// FindNextFileW, GetCurrentDirectoryW and GetLogicalDrives. Every failure is the negative errno
+// that the table of Windows codes gives for GetLastError.
+#include "services/platform/win32/win32_host_file_system.h"
+
+#include <windows.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "services/charset/utf16.h"
+#include "services/files/windows_errors.h"
+#include "services/files/windows_names.h"
+
+namespace vornel {
+
+namespace {
+
+// The table's own numbers are the system's.
+static_assert(windows_error::kFileNotFound == ERROR_FILE_NOT_FOUND);
+static_assert(windows_error::kPathNotFound == ERROR_PATH_NOT_FOUND);
+static_assert(windows_error::kTooManyOpenFiles == ERROR_TOO_MANY_OPEN_FILES);
+static_assert(windows_error::kAccessDenied == ERROR_ACCESS_DENIED);
+static_assert(windows_error::kInvalidHandle == ERROR_INVALID_HANDLE);
+static_assert(windows_error::kInvalidDrive == ERROR_INVALID_DRIVE);
+static_assert(windows_error::kNoMoreFiles == ERROR_NO_MORE_FILES);
+static_assert(windows_error::kWriteProtect == ERROR_WRITE_PROTECT);
+static_assert(windows_error::kBadUnit == ERROR_BAD_UNIT);
+static_assert(windows_error::kNotReady == ERROR_NOT_READY);
+static_assert(windows_error::kCrc == ERROR_CRC);
+static_assert(windows_error::kSeek == ERROR_SEEK);
+static_assert(windows_error::kSectorNotFound == ERROR_SECTOR_NOT_FOUND);
+static_assert(windows_error::kWriteFault == ERROR_WRITE_FAULT);
+static_assert(windows_error::kReadFault == ERROR_READ_FAULT);
+static_assert(windows_error::kGenFailure == ERROR_GEN_FAILURE);
+static_assert(windows_error::kSharingViolation == ERROR_SHARING_VIOLATION);
+static_assert(windows_error::kLockViolation == ERROR_LOCK_VIOLATION);
+static_assert(windows_error::kWrongDisk == ERROR_WRONG_DISK);
+static_assert(windows_error::kSharingBufferExceeded == ERROR_SHARING_BUFFER_EXCEEDED);
+static_assert(windows_error::kHandleEof == ERROR_HANDLE_EOF);
+static_assert(windows_error::kHandleDiskFull == ERROR_HANDLE_DISK_FULL);
+static_assert(windows_error::kBadNetPath == ERROR_BAD_NETPATH);
+static_assert(windows_error::kDevNotExist == ERROR_DEV_NOT_EXIST);
+static_assert(windows_error::kNetworkAccessDenied == ERROR_NETWORK_ACCESS_DENIED);
+static_assert(windows_error::kBadNetName == ERROR_BAD_NET_NAME);
+static_assert(windows_error::kFileExists == ERROR_FILE_EXISTS);
+static_assert(windows_error::kInvalidParameter == ERROR_INVALID_PARAMETER);
+static_assert(windows_error::kDiskFull == ERROR_DISK_FULL);
+static_assert(windows_error::kInvalidName == ERROR_INVALID_NAME);
+static_assert(windows_error::kNegativeSeek == ERROR_NEGATIVE_SEEK);
+static_assert(windows_error::kBadPathname == ERROR_BAD_PATHNAME);
+static_assert(windows_error::kAlreadyExists == ERROR_ALREADY_EXISTS);
+static_assert(windows_error::kFilenameExcedRange == ERROR_FILENAME_EXCED_RANGE);
+static_assert(windows_error::kDirectory == ERROR_DIRECTORY);
+static_assert(windows_error::kDeletePending == ERROR_DELETE_PENDING);
+static_assert(windows_error::kOperationAborted == ERROR_OPERATION_ABORTED);
+static_assert(windows_error::kNoMediaInDrive == ERROR_NO_MEDIA_IN_DRIVE);
+static_assert(windows_error::kIoDevice == ERROR_IO_DEVICE);
+static_assert(windows_error::kDeviceNotConnected == ERROR_DEVICE_NOT_CONNECTED);
+static_assert(windows_error::kCantAccessFile == ERROR_CANT_ACCESS_FILE);
+static_assert(windows_error::kCantResolveFilename == ERROR_CANT_RESOLVE_FILENAME);
+static_assert(windows_error::kUnrecognizedMedia == ERROR_UNRECOGNIZED_MEDIA);
+
+// The first descriptor, above the numbers of the standard streams, as on POSIX.
+constexpr int kFirstDescriptor = 3;
+
+int last_error() {
+  return -errno_of_windows_error(GetLastError());
+}
+
+// The system's form of a host path: UTF-16 with '\' between components. nullopt for a path
+// that is no valid UTF-8.
+std::optional<std::wstring> system_path(const std::string& path) {
+  auto wide = utf16_of_utf8(path);
+  if (!wide) return std::nullopt;
+  for (wchar_t& unit : *wide) {
+    if (unit == L'/') unit = L'\\';
+  }
+  return wide;
+}
+
+// 0 when the path may be given to the system; else the errno it is refused with: a device of
+// the system is unavailable, a name with a wildcard or not in UTF-8 names no file.
+int refusal_of(const std::string& path) {
+  if (path_names_windows_device(path)) return ENODEV;
+  if (path_has_wildcard(path)) return ENOENT;
+  return 0;
+}
+
+DWORD access_of(HostAccess access) {
+  switch (access) {
+    case HostAccess::kRead:
+      return GENERIC_READ;
+    case HostAccess::kWrite:
+      return GENERIC_WRITE;
+    case HostAccess::kReadWrite:
+      return GENERIC_READ | GENERIC_WRITE;
+  }
+  return GENERIC_READ;
+}
+
+DWORD disposition_of(HostCreation creation) {
+  switch (creation) {
+    case HostCreation::kOpenExisting:
+      return OPEN_EXISTING;
+    case HostCreation::kCreateNew:
+      return CREATE_NEW;
+    case HostCreation::kOpenOrCreate:
+      return OPEN_ALWAYS;
+    case HostCreation::kCreateOrTruncate:
+      return CREATE_ALWAYS;
+  }
+  return OPEN_EXISTING;
+}
+
+OVERLAPPED at_offset(std::int64_t offset) {
+  OVERLAPPED overlapped{};
+  const auto position = static_cast<std::uint64_t>(offset);
+  overlapped.Offset = static_cast<DWORD>(position & 0xFFFFFFFFu);
+  overlapped.OffsetHigh = static_cast<DWORD>(position >> 32);
+  return overlapped;
+}
+
+// One transfer moves at most what a DWORD counts.
+DWORD transfer_size(std::size_t count) {
+  constexpr std::size_t kMost = std::numeric_limits<DWORD>::max();
+  return static_cast<DWORD>(count < kMost ? count : kMost);
+}
+
+}  // namespace
+
+Win32HostFileSystem::~Win32HostFileSystem() {
+  for (void* handle : handles_) {
+    if (handle != nullptr) CloseHandle(handle);
+  }
+}
+
+void* Win32HostFileSystem::handle_of(int fd) const {
+  if (fd < kFirstDescriptor) return nullptr;
+  const auto index = static_cast<std::size_t>(fd - kFirstDescriptor);
+  return index < handles_.size() ? handles_[index] : nullptr;
+}
+
+int Win32HostFileSystem::open(const std::string& path, HostOpenMode mode) {
+  if (int refusal = refusal_of(path)) return -refusal;
+  auto wide = system_path(path);
+  if (!wide) return -ENOENT;
+  // Not inherited by child processes (no security attributes), like a descriptor that closes
+  // on exec.
+  HANDLE handle =
+      CreateFileW(wide->c_str(), access_of(mode.access), FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, disposition_of(mode.creation), FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return last_error();
+  std::size_t index = 0;
+  while (index < handles_.size() && handles_[index] != nullptr) ++index;
+  if (index == handles_.size()) {
+    if (handles_.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max() - 4)) {
+      CloseHandle(handle);
+      return -EMFILE;
+    }
+    handles_.push_back(handle);
+  } else {
+    handles_[index] = handle;
+  }
+  return static_cast<int>(index) + kFirstDescriptor;
+}
+
+std::int64_t Win32HostFileSystem::pread(int fd, char* bytes, std::size_t count,
+                                        std::int64_t offset) {
+  void* handle = handle_of(fd);
+  if (handle == nullptr) return -EBADF;
+  if (offset < 0) return -EINVAL;
+  OVERLAPPED overlapped = at_offset(offset);
+  DWORD done = 0;
+  if (!ReadFile(handle, bytes, transfer_size(count), &done, &overlapped)) {
+    // A read that starts at or past the end of the file reads nothing.
+    if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+    return last_error();
+  }
+  return static_cast<std::int64_t>(done);
+}
+
+std::int64_t Win32HostFileSystem::pwrite(int fd, const char* bytes, std::size_t count,
+                                         std::int64_t offset) {
+  void* handle = handle_of(fd);
+  if (handle == nullptr) return -EBADF;
+  if (offset < 0) return -EINVAL;
+  OVERLAPPED overlapped = at_offset(offset);
+  DWORD done = 0;
+  if (!WriteFile(handle, bytes, transfer_size(count), &done, &overlapped)) return last_error();
+  return static_cast<std::int64_t>(done);
+}
+
+int Win32HostFileSystem::close(int fd) {
+  void* handle = handle_of(fd);
+  if (handle == nullptr) return -EBADF;
+  handles_[static_cast<std::size_t>(fd - kFirstDescriptor)] = nullptr;
+  return CloseHandle(handle) ? 0 : last_error();
+}
+
+HostStatus Win32HostFileSystem::status(int fd) {
+  void* handle = handle_of(fd);
+  if (handle == nullptr) return {-EBADF, HostFileKind::kOther, 0};
+  SetLastError(ERROR_SUCCESS);
+  const DWORD type = GetFileType(handle);
+  if (type == FILE_TYPE_CHAR) return {0, HostFileKind::kCharacterDevice, 0};
+  if (type != FILE_TYPE_DISK) {
+    if (type == FILE_TYPE_UNKNOWN && GetLastError() != ERROR_SUCCESS) {
+      return {last_error(), HostFileKind::kOther, 0};
+    }
+    return {0, HostFileKind::kOther, 0};
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return {last_error(), HostFileKind::kOther, 0};
+  const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  const HostFileKind kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                                ? HostFileKind::kDirectory
+                                : HostFileKind::kRegular;
+  return {0, kind, static_cast<std::int64_t>(size)};
+}
+
+int Win32HostFileSystem::sync_data(int fd) {
+  void* handle = handle_of(fd);
+  if (handle == nullptr) return -EBADF;
+  return FlushFileBuffers(handle) ? 0 : last_error();
+}
+
+HostListing Win32HostFileSystem::list_directory(const std::string& path) {
+  if (int refusal = refusal_of(path)) return {-refusal, {}};
+  auto wide = system_path(path);
+  if (!wide || wide->empty()) return {-ENOENT, {}};
+  std::wstring pattern = *wide;
+  if (pattern.back() != L'\\') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW entry{};
+  HANDLE search =
+      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    // A folder with no entries at all (a drive's root) finds no file; anything else is refused.
+    const DWORD failure = GetLastError();
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    if (failure == ERROR_FILE_NOT_FOUND && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return {0, {}};
+    }
+    return {-errno_of_windows_error(failure), {}};
+  }
+  HostListing listing;
+  do {
+    const std::wstring_view name = entry.cFileName;
+    if (name == L"." || name == L"..") continue;
+    // A name that is no valid UTF-16 (an unpaired surrogate) has no form that a typed name
+    // could equal: it is passed over.
+    if (auto utf8 = utf8_of_utf16(name)) listing.names.push_back(std::move(*utf8));
+  } while (FindNextFileW(search, &entry));
+  const DWORD failure = GetLastError();
+  FindClose(search);
+  if (failure != ERROR_NO_MORE_FILES) return {-errno_of_windows_error(failure), {}};
+  return listing;
+}
+
+HostDirectory Win32HostFileSystem::working_directory() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
+    if (length == 0) return {last_error(), {}};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.assign(length, L'\0');  // the length asked for counts the closing NUL
+  }
+  auto utf8 = utf8_of_utf16(path);
+  if (!utf8) return {-ENOENT, {}};
+  for (char& c : *utf8) {
+    if (c == '\\') c = '/';
+  }
+  if (utf8->size() >= 2 && (*utf8)[1] == ':' && (*utf8)[0] >= 'a' && (*utf8)[0] <= 'z') {
+    (*utf8)[0] = static_cast<char>((*utf8)[0] - 'a' + 'A');
+  }
+  return {0, std::move(*utf8)};
+}
+
+std::optional<HostDrives> Win32HostFileSystem::own_drives() {
+  HostDrives drives;
+  const DWORD present = GetLogicalDrives();
+  for (int i = 0; i < 26; ++i) {
+    if ((present & (DWORD{1} << i)) == 0) continue;
+    const char letter = static_cast<char>('A' + i);
+    drives.roots.emplace_back(letter, std::string(1, letter) + ":/");
+  }
+  HostDirectory current = working_directory();
+  if (current.result == 0 && current.path.size() >= 2 && current.path[1] == ':' &&
+      current.path[0] >= 'A' && current.path[0] <= 'Z') {
+    drives.current = current.path[0];
+  }
+  return drives;
+}
+
+}  // namespace vornel
