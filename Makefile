@@ -204,7 +204,7 @@ wine-prefix:
 	@$(WINE_ENV) wineserver -p60
 	@$(WINE_ENV) $(WINE) cmd /c exit >/dev/null 2>&1
 
-test-windows: deps-test build windows
+test-windows: deps-test build package-windows
 	$(call install_missing,$(WINE_PACKAGES),--no-install-recommends)
 	@cmake -S . -B $(BUILD_WIN_TESTS) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
 	  -DVORNEL_TESTS=ON $(CMAKE_QUIET) >/dev/null
