@@ -12,8 +12,11 @@ namespace vornel {
 
 namespace {
 
-// wchar_t holds a whole Unicode character on the hosts this program is built for.
+// wchar_t holds a whole Unicode character where the C library's multibyte functions are used.
+// Windows (16-bit wchar_t) never takes that path: its sets are decoded by the program's own code.
+#ifndef _WIN32
 static_assert(sizeof(wchar_t) >= sizeof(char32_t));
+#endif
 
 }  // namespace
 
