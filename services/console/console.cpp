@@ -3,6 +3,7 @@
 #include "services/console/console.h"
 
 #include "services/charset/letter_case.h"
+#include "services/model/key_codes.h"
 #include "services/model/number_format.h"
 #include "services/runtime/run_error.h"
 
@@ -53,6 +54,8 @@ Text Console::poll_key(const Site& where) {
   std::optional<KeyRead> read = keys_.poll();
   if (!read) return {};
   if (read->end_of_input) throw InputEnded{};
+  // Poll key drops Ctrl-Break, which only read line takes as a break.
+  if (read->key == key::extended(key::kCtrlBreak)) return {};
   return read->key;
 }
 
@@ -61,7 +64,7 @@ Text Console::wait_key(const Site& where) {
   for (;;) {
     KeyRead read = wait_for_key();
     if (read.end_of_input) throw InputEnded{};
-    if (!read.key.empty()) return read.key;
+    if (!read.key.empty() && read.key != key::extended(key::kCtrlBreak)) return read.key;
   }
 }
 

@@ -17,6 +17,9 @@ inline constexpr std::uint8_t kCtrlB = 2, kCtrlC = 3, kCtrlE = 5, kCtrlF = 6, kC
 // Scan codes of two-byte keys.
 inline constexpr std::uint8_t kShiftTab = 15;
 inline constexpr std::uint8_t kCtrl2 = 3;
+// Ctrl-Break, where the console reports it as a key (the Windows console): NUL NUL, as the PC
+// keyboard stores it. Poll key and the key waits drop it; read line takes it as a break.
+inline constexpr std::uint8_t kCtrlBreak = 0;
 inline constexpr std::uint8_t kF1 = 59;  // F1 to F10: 59 to 68
 inline constexpr std::uint8_t kF11 = 133, kF12 = 134;
 inline constexpr std::uint8_t kShiftF1 = 84;  // Shift-F1 to Shift-F10: 84 to 93

@@ -55,7 +55,7 @@ constexpr std::array<KeyRole, 16> kByteKeys = {{
 }};
 
 // F1 to F12 alone do nothing; they are told apart by is_function_key below.
-constexpr std::array<KeyRole, 9> kScanKeys = {{
+constexpr std::array<KeyRole, 10> kScanKeys = {{
     {key::kDel, Action::kDelete, false},
     {key::kCtrlEnd, Action::kEraseToEnd, true},
     {key::kHome, Action::kHome, true},
@@ -65,6 +65,7 @@ constexpr std::array<KeyRole, 9> kScanKeys = {{
     {key::kCtrlLeft, Action::kWordLeft, true},
     {key::kCtrlRight, Action::kWordRight, true},
     {key::kIns, Action::kToggleInsert, false},
+    {key::kCtrlBreak, Action::kBreak, true},
 }};
 
 bool is_function_key(std::uint8_t scan) {

@@ -211,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PollKeyTest,
                                          PollCase{"letter", {"r", "s"}, "r"},
                                          PollCase{"f1", {keys::kF1}, Text{'\0', 59}},
                                          PollCase{"ctrl_c_is_a_key", {keys::kCtrlC}, "\x03"},
-                                         PollCase{"dropped_key", {"", "x"}, ""}));
+                                         PollCase{"dropped_key", {"", "x"}, ""},
+                                         PollCase{"ctrl_break_dropped", {keys::kCtrlBreak, "x"}, ""}));
 
 TEST_F(ConsoleTest, PollKeyAtEndOfInputEndsTheRun) {
   keys.end_input();
@@ -220,7 +221,7 @@ TEST_F(ConsoleTest, PollKeyAtEndOfInputEndsTheRun) {
 
 TEST_F(ConsoleTest, WaitKeyFlushesAndSkipsDroppedKeys) {
   console.print_text("banner");
-  keys.type({"", "", keys::kF1});
+  keys.type({"", keys::kCtrlBreak, "", keys::kF1});
   EXPECT_EQ(console.wait_key(), keys::kF1);
   EXPECT_GE(sink.flushes(), 1);
   EXPECT_EQ(std::string(sink.flushed_screen().row_bytes(1).substr(0, 6)), "banner");

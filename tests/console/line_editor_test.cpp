@@ -226,6 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"tab", "ab", kTab, Outcome::kContinue, 2},
                     StepCase{"enter", "abc", kEnter, Outcome::kDone, kNone},
                     StepCase{"ctrl_c", "abc", kCtrlC, Outcome::kBreak, kNone},
+                    StepCase{"ctrl_break", "abc", kCtrlBreak, Outcome::kBreak, kNone},
                     StepCase{"ctrl_t", "abc", kCtrlT, Outcome::kToggleFunctionKeys, kNone},
                     StepCase{"beep", "abc", kUp, Outcome::kBeep, kNone}));
 

@@ -1,0 +1,98 @@
+// The key probe on the console: events and key texts written as lines to standard output.
+#include "services/platform/win32/console_key_probe.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "services/platform/win32/console_control.h"
+#include "services/platform/win32/console_keys.h"
+#include "services/runtime/run_error.h"
+
+namespace vornel {
+namespace {
+
+std::string hex(const Text& bytes) {
+  std::string shown;
+  char digits[4];
+  for (unsigned char byte : bytes) {
+    std::snprintf(digits, sizeof digits, shown.empty() ? "%02x" : " %02x", byte);
+    shown += digits;
+  }
+  return shown;
+}
+
+// "down vk 41 scan 1e char 0061 state 0008  key 00 1e", "... no key", "... key dropped".
+std::string event_line(int number, const ConsoleKeyEvent* event, const std::optional<Text>& key) {
+  char described[96] = "control handler";
+  if (event != nullptr) {
+    std::snprintf(described, sizeof described, "%s vk %02x scan %02x char %04x state %04x",
+                  event->key_down ? "down" : "up", event->virtual_key, event->scan_code,
+                  static_cast<unsigned>(event->character),
+                  static_cast<unsigned>(event->control_state));
+  }
+  std::string line = std::to_string(number) + ": " + described;
+  if (!key) return line + "  no key";
+  line += key->empty() ? "  key dropped" : "  key " + hex(*key);
+  if (key->size() == 1 && (*key)[0] > ' ' && (*key)[0] < 127) line += "  '" + *key + "'";
+  return line;
+}
+
+struct Close {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+int run_key_probe(const std::string& log_path) {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(input, &mode) || !GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) {
+    std::fprintf(stderr, "vornel10: --keys needs a console on standard input and output\n");
+    return 1;
+  }
+  std::unique_ptr<std::FILE, Close> log;
+  if (!log_path.empty()) {
+    log.reset(std::fopen(log_path.c_str(), "w"));
+    if (!log) {
+      std::perror(("vornel10: " + log_path).c_str());
+      return 1;
+    }
+  }
+  auto show = [&log](const std::string& line) {
+    std::printf("%s\r\n", line.c_str());
+    std::fflush(stdout);
+    if (log) {
+      std::fprintf(log.get(), "%s\n", line.c_str());
+      std::fflush(log.get());
+    }
+  };
+  int signal = 0;
+  {
+    ConsoleKeys keys(input, [&show] { show("window size changed"); });
+    int number = 0;
+    keys.observe([&](const ConsoleKeyEvent* event, const std::optional<Text>& key) {
+      show(event_line(++number, event, key));
+    });
+    std::printf("vornel10 key probe on the console\r\n");
+    std::printf("Press keys to see the console's key events; q twice ends.\r\n");
+    show("ready");
+    try {
+      bool q_before = false;
+      for (;;) {
+        const bool q = keys.wait().key == "q";
+        if (q && q_before) break;
+        q_before = q;
+      }
+    } catch (const Interrupted& interrupted) {
+      signal = interrupted.signal;
+    }
+  }
+  show(signal != 0 ? "ended by signal " + std::to_string(signal) : "end");
+  if (signal != 0) die_of_signal(signal);
+  return 0;
+}
+
+}  // namespace vornel

@@ -1,0 +1,125 @@
+// Reading the Windows console's input records and the control handler's break keys.
+#include "services/platform/win32/console_keys.h"
+
+#include <windows.h>
+
+#include <array>
+#include <utility>
+
+#include "services/platform/win32/console_control.h"
+#include "services/runtime/interrupts.h"
+
+namespace vornel {
+namespace {
+
+constexpr DWORD kRecordsAtOnce = 64;
+
+ConsoleKeyEvent event_of(const KEY_EVENT_RECORD& record) {
+  return {.key_down = record.bKeyDown != FALSE,
+          .virtual_key = record.wVirtualKeyCode,
+          .scan_code = record.wVirtualScanCode,
+          .character = static_cast<char16_t>(record.uChar.UnicodeChar),
+          .control_state = record.dwControlKeyState};
+}
+
+}  // namespace
+
+ConsoleKeys::ConsoleKeys(void* console_input, std::function<void()> on_resize)
+    : input_(console_input), on_resize_(std::move(on_resize)) {
+  DWORD mode = 0;
+  if (GetConsoleMode(input_, &mode)) {
+    saved_mode_ = mode;
+    mode_saved_ = true;
+    // Processed input off makes Ctrl-C a key; line and echo input off give each key at once.
+    // The user's quick-edit and insert settings are kept as they were.
+    DWORD run_mode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS |
+                     (mode & (ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE));
+    SetConsoleMode(input_, run_mode);
+  }
+  want_break_keys(true);
+}
+
+ConsoleKeys::~ConsoleKeys() {
+  restore();
+}
+
+void ConsoleKeys::restore() {
+  want_break_keys(false);
+  if (mode_saved_) SetConsoleMode(input_, saved_mode_);
+  mode_saved_ = false;
+}
+
+std::optional<KeyRead> ConsoleKeys::poll() {
+  throw_if_interrupted();
+  while (keys_.empty() && read_waiting()) {
+  }
+  if (keys_.empty()) return std::nullopt;
+  return next_key();
+}
+
+KeyRead ConsoleKeys::wait() {
+  for (;;) {
+    throw_if_interrupted();
+    while (keys_.empty() && read_waiting()) {
+    }
+    if (!keys_.empty()) return next_key();
+    std::array<HANDLE, 2> handles{input_, control_wake_event()};
+    WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
+  }
+}
+
+void ConsoleKeys::discard_typeahead() {
+  while (read_waiting()) {
+  }
+  keys_.clear();
+  reader_.reset();
+  discard_break_keys();
+}
+
+bool ConsoleKeys::read_waiting() {
+  bool any = false;
+  DWORD waiting = 0;
+  if (GetNumberOfConsoleInputEvents(input_, &waiting) && waiting > 0) {
+    std::array<INPUT_RECORD, kRecordsAtOnce> records{};
+    DWORD got = 0;
+    if (ReadConsoleInputW(input_, records.data(), kRecordsAtOnce, &got) && got > 0) {
+      any = true;
+      for (DWORD i = 0; i < got; ++i) {
+        const INPUT_RECORD& record = records[i];
+        if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+          if (on_resize_) on_resize_();
+          continue;
+        }
+        if (record.EventType != KEY_EVENT) continue;
+        const ConsoleKeyEvent event = event_of(record.Event.KeyEvent);
+        // A key held down comes as one event with a count of the keys it typed.
+        const WORD repeat = event.key_down ? record.Event.KeyEvent.wRepeatCount : 1;
+        for (WORD n = 0; n < (repeat == 0 ? 1 : repeat); ++n) {
+          std::optional<Text> key = reader_.feed(event);
+          if (observer_) observer_(&event, key);
+          take(key);
+        }
+      }
+    }
+  }
+  // The keys typed before a break key are read first, so it keeps its place among them.
+  while (std::optional<Text> key = take_break_key()) {
+    any = true;
+    if (observer_) observer_(nullptr, key);
+    take(key);
+  }
+  return any;
+}
+
+void ConsoleKeys::take(const std::optional<Text>& key) {
+  // A dropped key is taken from the input and forgotten.
+  if (key && !key->empty()) keys_.push_back(*key);
+}
+
+KeyRead ConsoleKeys::next_key() {
+  KeyRead read{.end_of_input = false, .key = std::move(keys_.front())};
+  keys_.pop_front();
+  return read;
+}
+
+}  // namespace vornel
