@@ -12,8 +12,10 @@ namespace vornel {
 
 namespace {
 
-// wchar_t holds a whole Unicode character on the hosts this program is built for.
-static_assert(sizeof(wchar_t) >= sizeof(char32_t));
+// The multibyte functions give one wchar_t a character: only where it holds a whole Unicode
+// character (not the 16-bit wchar_t of Windows, whose host set is code page 437 bytes anyway)
+// can a locale's set be used.
+constexpr bool kWideHoldsACharacter = sizeof(wchar_t) >= sizeof(char32_t);
 
 }  // namespace
 
@@ -26,7 +28,7 @@ HostCharset HostCharset::code_page_bytes() {
 }
 
 HostCharset HostCharset::of_locale_set(bool plain_ascii) {
-  return HostCharset(plain_ascii);
+  return HostCharset(plain_ascii || !kWideHoldsACharacter);
 }
 
 std::optional<std::string> HostCharset::encode(char32_t character) const {
