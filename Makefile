@@ -8,6 +8,10 @@
 #               or missed by the tests (not part of `make test`)
 #   make package  builds the Debian package vornel10_*.deb in $(BUILD)/
 #   make test-terminals  presses keys in real terminal emulators on a private X display
+#   make windows         cross-compiles the Windows program $(BUILD_WIN)/vornel10.exe
+#   make test-windows    runs the Windows build's tests, and the Linux tests that drive the
+#                        Windows program, under wine
+#   make package-windows builds the ZIP of the Windows program, the README and the licence
 
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
@@ -89,8 +93,8 @@ build-sanitize:
 	@cmake --build $(BUILD_SAN) -j $(JOBS)
 
 test: deps-test build build-sanitize
-	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS) -O ctest.log
-	@cd $(BUILD_SAN) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE no-sanitize -O ctest.log
+	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE windows -O ctest.log
+	@cd $(BUILD_SAN) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE "no-sanitize|windows" -O ctest.log
 	@$(MAKE) fuzz
 	@$(MAKE) skipped
 
@@ -171,5 +175,49 @@ test-terminals: build
 package: build-run
 	@cd $(BUILD) && cpack -G DEB
 
+# Windows: cross-compiled with mingw-w64 (one exe that needs no DLL beyond the system's) and
+# tested under wine, in a wine prefix of its own inside the test tree (not in the home folder).
+BUILD_WIN         ?= build-windows
+BUILD_WIN_TESTS   ?= build-windows-tests
+WINDOWS_PACKAGES  := cmake make g++-mingw-w64-x86-64-posix
+WINE_PACKAGES     := $(WINDOWS_PACKAGES) wine wine64 googletest tmux
+WINE              := /usr/lib/wine/wine64
+WINE_PREFIX       := $(abspath $(BUILD_WIN_TESTS))/wine
+# No debug chatter, no offers to install wine's .NET and HTML engines.
+WINE_ENV          := WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+WINDOWS_TOOLCHAIN := -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64.cmake)
+
+.PHONY: windows test-windows package-windows wine-prefix
+
+windows:
+	$(call install_missing,$(WINDOWS_PACKAGES),--no-install-recommends)
+	@[ -f $(BUILD_WIN)/CMakeCache.txt ] || \
+	  cmake -S . -B $(BUILD_WIN) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+	    -DVORNEL_TESTS=OFF $(CMAKE_QUIET) >/dev/null
+	@cmake --build $(BUILD_WIN) -j $(JOBS) --target vornel10
+
+# The prefix is made once (about 4 s); a server that outlives each program by a minute spares
+# every test the start of wine's helpers.
+wine-prefix:
+	@mkdir -p $(BUILD_WIN_TESTS)
+	@[ -f $(WINE_PREFIX)/system.reg ] || $(WINE_ENV) $(WINE) wineboot --init >/dev/null 2>&1
+	@$(WINE_ENV) wineserver -p60
+	@$(WINE_ENV) $(WINE) cmd /c exit >/dev/null 2>&1
+
+test-windows: deps-test build package-windows
+	$(call install_missing,$(WINE_PACKAGES),--no-install-recommends)
+	@cmake -S . -B $(BUILD_WIN_TESTS) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+	  -DVORNEL_TESTS=ON $(CMAKE_QUIET) >/dev/null
+	@cmake --build $(BUILD_WIN_TESTS) -j $(JOBS)
+	@$(MAKE) wine-prefix
+	@cd $(BUILD_WIN_TESTS) && $(WINE_ENV) ctest --output-on-failure --timeout 300 -j $(JOBS) \
+	  -O ctest.log
+	@cd $(BUILD) && $(WINE_ENV) VORNEL10_WINDOWS=$(abspath $(BUILD_WIN))/vornel10.exe \
+	  ctest --output-on-failure --timeout 300 -j $(JOBS) -L windows -O ctest-windows.log
+	@$(WINE_ENV) wineserver -k 2>/dev/null || true
+
+package-windows: windows
+	@cd $(BUILD_WIN) && cpack -G ZIP
+
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_WIN) $(BUILD_WIN_TESTS)

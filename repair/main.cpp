@@ -3,11 +3,11 @@
 // with its exit status (or as the signal that ended it, once the terminal is put back). With
 // --check it reports what a repair would change; --keys shows what the terminal's keys give;
 // --help and --version explain the program.
-#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +19,7 @@
 #include "services/files/host_file_system.h"
 #include "services/files/record_files.h"
 #include "services/platform/console_backend.h"
-#include "services/platform/curses/key_probe.h"
-#include "services/platform/posix/posix_host_file_system.h"
-#include "services/platform/posix/signal_handlers.h"
+#include "services/platform/native.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/interrupts.h"
 
@@ -31,7 +29,7 @@ constexpr int kFailedStatus = 1;
 
 // The program proper, once the console can be shown.
 int run(vornel::ConsoleBackend& backend) {
-  vornel::PosixHostFileSystem host;
+  vornel::NativeHostFileSystem host;
   vornel::ErrorState errors;
   vornel::Console console(backend.sink(), backend.keys(), errors);
   vornel::RecordFiles files(host, errors);
@@ -57,7 +55,7 @@ const char* untypable_reason(vornel::HostFileSystem& host, const vornel::Command
 int run_command(const vornel::Command& command) {
   switch (command.kind) {
     case vornel::CommandKind::kCheck: {
-      vornel::PosixHostFileSystem host;
+      vornel::NativeHostFileSystem host;
       // The path comes in the locale's character set; it is looked up as if typed at the prompt.
       std::optional<vornel::Text> typed = host.name_charset().to_cp437(command.check_path);
       if (!typed) {
@@ -83,14 +81,8 @@ int run_command(const vornel::Command& command) {
   return vornel::kUsageStatus;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // The process-wide settings, made here and nowhere else. Only the character set is taken
-  // from the locale: numbers always print with a point. It decides how names, typed keys and
-  // redirected text are converted to and from code page 437.
-  std::setlocale(LC_CTYPE, "");
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+// The program once the process-wide settings are made, with the arguments after its name.
+int program_main(const std::vector<std::string_view>& arguments) {
   const vornel::Command command = vornel::parse_command_line(arguments);
   // The runs on the terminal catch the signals they wait on, before curses starts: it then
   // leaves window size changes to this program.
@@ -117,3 +109,19 @@ int main(int argc, char** argv) {
     return kFailedStatus;
   }
 }
+
+}  // namespace
+
+// The process-wide settings are made here and nowhere else (services/platform/native.h).
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+  vornel::set_up_process();
+  const std::vector<std::string> arguments = vornel::arguments_in_utf8(argc, argv);
+  return program_main(std::vector<std::string_view>(arguments.begin(), arguments.end()));
+}
+#else
+int main(int argc, char** argv) {
+  vornel::set_up_process();
+  return program_main(std::vector<std::string_view>(argv + 1, argv + argc));
+}
+#endif

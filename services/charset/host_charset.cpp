@@ -12,10 +12,11 @@ namespace vornel {
 
 namespace {
 
-// The multibyte functions give one wchar_t a character: only where it holds a whole Unicode
-// character (not the 16-bit wchar_t of Windows, whose host set is code page 437 bytes anyway)
-// can a locale's set be used.
-constexpr bool kWideHoldsACharacter = sizeof(wchar_t) >= sizeof(char32_t);
+// wchar_t holds a whole Unicode character where the C library's multibyte functions are used.
+// Windows (16-bit wchar_t) never takes that path: its sets are decoded by the program's own code.
+#ifndef _WIN32
+static_assert(sizeof(wchar_t) >= sizeof(char32_t));
+#endif
 
 }  // namespace
 
@@ -28,7 +29,7 @@ HostCharset HostCharset::code_page_bytes() {
 }
 
 HostCharset HostCharset::of_locale_set(bool plain_ascii) {
-  return HostCharset(plain_ascii || !kWideHoldsACharacter);
+  return HostCharset(plain_ascii);
 }
 
 std::optional<std::string> HostCharset::encode(char32_t character) const {

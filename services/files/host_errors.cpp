@@ -19,7 +19,7 @@ struct ErrnoRow {
 // EROFS refuses an open for writing like any access refusal, so a random open retries with
 // less access; on a write it is the write-protected medium. EBADF on a transfer means the file
 // was opened without the access the transfer needs (a random file opened read-only).
-constexpr std::array<ErrnoRow, 20> kErrnoRows{{
+constexpr ErrnoRow kErrnoRows[] = {
     {ENOENT, Refusal::kFileMissing, Refusal::kOther},
     {ENOTDIR, Refusal::kPathMissing, Refusal::kOther},
     {ENAMETOOLONG, Refusal::kPathMissing, Refusal::kOther},
@@ -34,13 +34,17 @@ constexpr std::array<ErrnoRow, 20> kErrnoRows{{
     {EMFILE, Refusal::kNoFreeHandle, Refusal::kOther},
     {ENFILE, Refusal::kNoFreeHandle, Refusal::kOther},
     {ENOSPC, Refusal::kNoRoom, Refusal::kNoRoom},
+#ifdef EDQUOT
     {EDQUOT, Refusal::kNoRoom, Refusal::kNoRoom},
+#endif
     {EFBIG, Refusal::kOther, Refusal::kNoRoom},
     {EIO, Refusal::kDeviceProblem, Refusal::kDeviceProblem},
+#ifdef ENOMEDIUM
     {ENOMEDIUM, Refusal::kDriveNotReady, Refusal::kDriveNotReady},
+#endif
     {ENXIO, Refusal::kDriveNotReady, Refusal::kDriveNotReady},
     {ENODEV, Refusal::kUnitMissing, Refusal::kUnitMissing},
-}};
+};
 
 const ErrnoRow* row_of(int error) {
   for (const ErrnoRow& row : kErrnoRows) {

@@ -1,9 +1,9 @@
 // Dropping the keys read while the size notice hides the screen.
 #include "services/keys/size_notice_keys.h"
 
-#include <csignal>
 #include <utility>
 
+#include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
 
 namespace vornel {
@@ -36,7 +36,7 @@ bool SizeNoticeKeys::drop(const KeyRead& read) {
   if (read.end_of_input || read.key.empty() || !notice_shown_()) return false;
   // A terminal that cannot be made larger would otherwise hold the user for good: Ctrl-C ends
   // the run there as an interrupt does, with the files closed and the terminal put back.
-  if (read.key == kCtrlC) throw Interrupted{SIGINT};
+  if (read.key == kCtrlC) throw Interrupted{kInterruptSignal};
   beep_();
   return true;
 }

@@ -2,7 +2,6 @@
 #include "services/keys/terminal_keys.h"
 
 #include <cerrno>
-#include <csignal>
 #include <utility>
 
 #include "services/runtime/interrupts.h"
@@ -14,7 +13,7 @@ namespace {
 constexpr std::size_t kReadSize = 256;
 
 [[noreturn]] void terminal_gone() {
-  throw Interrupted{SIGHUP};
+  throw Interrupted{kHangupSignal};
 }
 
 }  // namespace

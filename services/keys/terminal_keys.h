@@ -30,7 +30,7 @@ class TerminalKeys final : public KeySource {
 
   bool is_terminal() const override { return true; }
   std::optional<KeyRead> poll() override;
-  // Throws Interrupted{SIGHUP} when the terminal has gone away.
+  // Throws Interrupted{kHangupSignal} when the terminal has gone away.
   KeyRead wait() override;
   void discard_typeahead() override;
   std::optional<Text> read_line_bytes() override { return std::nullopt; }

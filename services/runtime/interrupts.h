@@ -7,6 +7,12 @@
 
 namespace vornel {
 
+// The terminating signals by their POSIX numbers, on every platform: a Windows console's close
+// and logoff events are reported as these, so a run ends with the same status everywhere.
+inline constexpr int kHangupSignal = 1;
+inline constexpr int kInterruptSignal = 2;
+inline constexpr int kTerminateSignal = 15;
+
 // The terminating signal that came, or 0.
 int pending_interrupt();
 // Throws Interrupted when a terminating signal came.

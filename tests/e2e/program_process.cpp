@@ -51,8 +51,32 @@ std::string scratch_path(const char* what) {
 
 }  // namespace
 
+// Wine's own loader, called directly: the wrapper script warns about a missing 32-bit wine.
+constexpr const char* kWine = "/usr/lib/wine/wine64";
+
+const char* windows_program() {
+  const char* exe = std::getenv("VORNEL10_WINDOWS");
+  return exe != nullptr && *exe != '\0' ? exe : nullptr;
+}
+
 std::string program_path() {
-  return VORNEL10_BINARY;
+  const char* exe = windows_program();
+  return exe != nullptr ? exe : VORNEL10_BINARY;
+}
+
+bool driving_windows_program() {
+  return windows_program() != nullptr;
+}
+
+std::vector<std::string> program_command() {
+  if (driving_windows_program()) return {kWine, program_path()};
+  return {program_path()};
+}
+
+std::string program_shell_line() {
+  std::string line;
+  for (const std::string& word : program_command()) line += (line.empty() ? "" : " ") + word;
+  return line;
 }
 
 std::string file_text(const std::string& path) {
@@ -64,7 +88,7 @@ ProcessEnd run_program(const std::string& input, const ProcessOptions& options) 
   const std::string out = scratch_path("out");
   const std::string err = scratch_path("err");
   std::vector<std::string> argv = options.prefix;
-  argv.push_back(program_path());
+  for (const std::string& word : program_command()) argv.push_back(word);
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");

@@ -16,8 +16,15 @@ struct ProcessEnd {
   std::string errors;
 };
 
-// The program's path in this build.
+// The program's path: the one of this build, or the Windows program when the tests drive it
+// under wine (the variable VORNEL10_WINDOWS names it; make test-windows sets it).
 [[nodiscard]] std::string program_path();
+// True when the tests drive the Windows program under wine.
+[[nodiscard]] bool driving_windows_program();
+// The command that starts the program: wine and the Windows program, or the program alone.
+[[nodiscard]] std::vector<std::string> program_command();
+// The same as one shell line (no word of it holds a blank or a quote).
+[[nodiscard]] std::string program_shell_line();
 
 struct ProcessOptions {
   std::vector<std::string> arguments;

@@ -38,7 +38,7 @@ class OnTheTerminal : public ::testing::Test {
     session_.emplace();
     // The terminal's modes are kept before and after, to be compared; the program's pid and
     // exit status are kept too.
-    session_->run(watched_line(program_path()), {}, folder_.typed());
+    session_->run(watched_line(program_shell_line()), {}, folder_.typed());
   }
 
   // Row n of the window, counted from 1, trailing blanks trimmed.
@@ -156,6 +156,7 @@ TEST_F(OnTheTerminal, BreakAtThePathPromptEndsTheRun) {
 }
 
 TEST_F(OnTheTerminal, TerminateSignalEndsTheRunAsThatSignalWithTheTerminalRestored) {
+  if (driving_windows_program()) GTEST_SKIP() << "Windows programs get no POSIX signals";
   pass_banner();
   type_path(folder_.typed());
   ASSERT_TRUE(session_->wait_for_text("Press <R>enter or <Q>uit")) << session_->screen_text();

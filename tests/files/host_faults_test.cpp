@@ -10,6 +10,19 @@
 namespace vornel::testing_files {
 namespace {
 
+// Windows's C library has no errno for a missing medium or a full quota; its host gives ENXIO
+// and ENOSPC for them, which read the same.
+#ifdef ENOMEDIUM
+constexpr int kNoMedium = ENOMEDIUM;
+#else
+constexpr int kNoMedium = ENXIO;
+#endif
+#ifdef EDQUOT
+constexpr int kNoQuota = EDQUOT;
+#else
+constexpr int kNoQuota = ENOSPC;
+#endif
+
 enum class Action {
   kOpenInput,     // D:\NOTES2.DAT for input
   kOpenRandom,    // D:\NOTES2.DAT for random access
@@ -130,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"DeviceError", Action::kOpenInput, kOpen, 1, EIO, kOnce, kDeviceIoError, false},
         FaultCase{"ListError", Action::kOpenInput, kList, 1, EIO, kOnce, kDeviceIoError, false},
         FaultCase{"StatusError", Action::kOpenInput, kStatus, 1, EIO, kOnce, kDeviceIoError, false},
-        FaultCase{"NoMedium", Action::kOpenInput, kOpen, 1, ENOMEDIUM, kOnce, kDiskNotReady, false},
+        FaultCase{"NoMedium", Action::kOpenInput, kOpen, 1, kNoMedium, kOnce, kDiskNotReady, false},
         FaultCase{"NoDevice", Action::kOpenInput, kOpen, 1, ENXIO, kOnce, kDiskNotReady, false},
         FaultCase{"NoUnit", Action::kOpenInput, kOpen, 1, ENODEV, kOnce, kDeviceUnavailable, false},
         FaultCase{"NameTooLong", Action::kOpenInput, kOpen, 1, ENAMETOOLONG, kOnce, kPathNotFound,
@@ -148,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         FaultCase{"NoHandle", Action::kOpenRandom, kOpen, 1, EMFILE, kOnce, k75, false},
         FaultCase{"DeviceError", Action::kOpenRandom, kOpen, 1, EIO, kOnce, kDeviceIoError, false},
-        FaultCase{"NoMedium", Action::kOpenRandom, kOpen, 1, ENOMEDIUM, kOnce, kDiskNotReady,
+        FaultCase{"NoMedium", Action::kOpenRandom, kOpen, 1, kNoMedium, kOnce, kDiskNotReady,
                   false},
         FaultCase{"NoUnit", Action::kOpenRandom, kOpen, 1, ENODEV, kOnce, kDeviceUnavailable,
                   false},
@@ -158,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The open that creates the missing file is the second.
         FaultCase{"CreateNoEntry", Action::kCreateRandom, kOpen, 2, ENOSPC, kOnce, kTooManyFiles,
                   false},
-        FaultCase{"CreateNoQuota", Action::kCreateRandom, kOpen, 2, EDQUOT, kOnce, kTooManyFiles,
+        FaultCase{"CreateNoQuota", Action::kCreateRandom, kOpen, 2, kNoQuota, kOnce, kTooManyFiles,
                   false},
         FaultCase{"CreateAccess", Action::kCreateRandom, kOpen, 2, EACCES, kOnce, k75, false},
         FaultCase{"CreateReadOnlyMedium", Action::kCreateRandom, kOpen, 2, EROFS, kOnce, k75,
@@ -186,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ReadAccess", Action::kRead, kPread, 1, EACCES, kOnce, k75, true},
         FaultCase{"ReadWriteOnly", Action::kRead, kPread, 1, EBADF, kOnce, k75, true},
         FaultCase{"ReadBusy", Action::kRead, kPread, 1, EBUSY, kOnce, kPermissionDenied, true},
-        FaultCase{"ReadNoMedium", Action::kRead, kPread, 1, ENOMEDIUM, kOnce, kDiskNotReady, true},
+        FaultCase{"ReadNoMedium", Action::kRead, kPread, 1, kNoMedium, kOnce, kDiskNotReady, true},
         FaultCase{"ReadOther", Action::kRead, kPread, 1, EINVAL, kOnce, k75, true},
         FaultCase{"ReadShort", Action::kRead, kPread, 1, 0, kOnce, 0, true},
         FaultCase{"DeviceReadRefused", Action::kReadDevice, kPread, 1, EACCES, kOnce,
@@ -194,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"DeviceReadBusy", Action::kReadDevice, kPread, 1, EBUSY, kOnce, kPermissionDenied,
                   true},
         FaultCase{"WriteNoSpace", Action::kWrite, kPwrite, 1, ENOSPC, kOnce, kDiskFull, false},
-        FaultCase{"WriteNoQuota", Action::kWrite, kPwrite, 1, EDQUOT, kOnce, kDiskFull, false},
+        FaultCase{"WriteNoQuota", Action::kWrite, kPwrite, 1, kNoQuota, kOnce, kDiskFull, false},
         FaultCase{"WriteTooLarge", Action::kWrite, kPwrite, 1, EFBIG, kOnce, kDiskFull, false},
         // A short transfer goes on with the rest of the record.
         FaultCase{"WriteShort", Action::kWrite, kPwrite, 1, 0, kOnce, 0, true},

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HostFault,
     ::testing::Values(FaultCase{"ExistenceOpenFileMissing", HostCall::kOpen, 1, ENOENT, true},
                       FaultCase{"ExistenceOpenAccessDenied", HostCall::kOpen, 1, EACCES, true},
-                      FaultCase{"ExistenceOpenDriveNotReady", HostCall::kOpen, 1, ENOMEDIUM, true},
+                      FaultCase{"ExistenceOpenDriveNotReady", HostCall::kOpen, 1, ENXIO, true},
                       FaultCase{"ExistenceOpenDeviceError", HostCall::kOpen, 1, EIO, true},
                       FaultCase{"ExistenceOpenNoHandleLeft", HostCall::kOpen, 1, EMFILE, true},
                       FaultCase{"ExistenceOpenKindUnknown", HostCall::kStatus, 1, EIO, true},

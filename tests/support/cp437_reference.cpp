@@ -1,7 +1,11 @@
 // The reference glyphs: iconv for the printable bytes, a list for the control bytes.
 #include "tests/support/cp437_reference.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <array>
 #include <string>
@@ -18,6 +22,15 @@ constexpr std::array<char32_t, 32> kControlPictures = {
 };
 constexpr char32_t kPicture127 = U'\u2302';
 
+#ifdef _WIN32
+// Windows converts from its code page 437 on its own.
+std::optional<char32_t> converted(std::uint8_t byte) {
+  char in[1] = {static_cast<char>(byte)};
+  wchar_t out[2] = {};
+  if (MultiByteToWideChar(437, MB_ERR_INVALID_CHARS, in, 1, out, 2) != 1) return std::nullopt;
+  return static_cast<char32_t>(out[0]);
+}
+#else
 // One UTF-8 character decoded; nothing when the bytes are not exactly one character.
 std::optional<char32_t> decode_one(const std::string& utf8) {
   if (utf8.empty()) return std::nullopt;
@@ -43,6 +56,7 @@ std::optional<char32_t> converted(std::uint8_t byte) {
   if (done == static_cast<std::size_t>(-1) || in_left != 0) return std::nullopt;
   return decode_one(std::string(out, out_at));
 }
+#endif
 
 }  // namespace
 

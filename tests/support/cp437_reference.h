@@ -1,6 +1,7 @@
 // The glyph that each code page 437 byte must show, worked out apart from the program's own
-// table: the C library's own conversion from CP437 to UTF-8 for the bytes 32 to 126 and 128 to
-// 255, and a list written here for the pictures of the control bytes 0 to 31 and 127.
+// table: the C library's own conversion from CP437 to UTF-8 (Windows's own code page 437 on
+// Windows) for the bytes 32 to 126 and 128 to 255, and a list written here for the pictures of the
+// control bytes 0 to 31 and 127.
 #pragma once
 
 #include <cstdint>

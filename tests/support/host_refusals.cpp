@@ -28,10 +28,14 @@ constexpr std::array kReadings{
     ErrnoReading{"EMFILE", EMFILE, kNoFreeHandle, kOther},
     ErrnoReading{"ENFILE", ENFILE, kNoFreeHandle, kOther},
     ErrnoReading{"ENOSPC", ENOSPC, kNoRoom, kNoRoom},
+#ifdef EDQUOT
     ErrnoReading{"EDQUOT", EDQUOT, kNoRoom, kNoRoom},
+#endif
     ErrnoReading{"EFBIG", EFBIG, kOther, kNoRoom},
     ErrnoReading{"EIO", EIO, kDeviceProblem, kDeviceProblem},
+#ifdef ENOMEDIUM
     ErrnoReading{"ENOMEDIUM", ENOMEDIUM, kDriveNotReady, kDriveNotReady},
+#endif
     ErrnoReading{"ENXIO", ENXIO, kDriveNotReady, kDriveNotReady},
     ErrnoReading{"ENODEV", ENODEV, kUnitMissing, kUnitMissing},
 };

@@ -14,12 +14,12 @@ class ScopedLocale {
  public:
   explicit ScopedLocale(const char* name, const std::string& locale_path = {})
       : saved_(std::setlocale(LC_CTYPE, nullptr)), set_path_(!locale_path.empty()) {
-    if (set_path_) setenv("LOCPATH", locale_path.c_str(), 1);
+    if (set_path_) set_variable("LOCPATH", locale_path.c_str());
     taken_ = std::setlocale(LC_CTYPE, name) != nullptr;
   }
   ~ScopedLocale() {
     std::setlocale(LC_CTYPE, saved_.c_str());
-    if (set_path_) unsetenv("LOCPATH");
+    if (set_path_) set_variable("LOCPATH", nullptr);
   }
   ScopedLocale(const ScopedLocale&) = delete;
   ScopedLocale& operator=(const ScopedLocale&) = delete;
@@ -27,6 +27,19 @@ class ScopedLocale {
   [[nodiscard]] bool taken() const { return taken_; }
 
  private:
+  // Sets an environment variable, or removes it when value is null.
+  static void set_variable(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value != nullptr ? value : "");
+#else
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+#endif
+  }
+
   std::string saved_;
   bool set_path_;
   bool taken_ = false;

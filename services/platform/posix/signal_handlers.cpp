@@ -14,6 +14,9 @@
 
 namespace vornel {
 
+static_assert(kHangupSignal == SIGHUP && kInterruptSignal == SIGINT && kTerminateSignal == SIGTERM,
+              "the portable signal numbers are the POSIX ones");
+
 namespace {
 
 int g_wake_pipe[2] = {-1, -1};
