@@ -11,6 +11,7 @@
 #include "services/platform/curses/input_terminfo.h"
 #include "services/platform/curses/terminal_screen.h"
 #include "services/platform/posix/descriptor_input.h"
+#include "services/platform/posix/descriptor_output.h"
 #include "services/platform/posix/raw_input_mode.h"
 #include "services/platform/streams/stream_keys.h"
 #include "services/platform/streams/stream_sink.h"
@@ -41,7 +42,7 @@ ConsoleBackend::ConsoleBackend() : parts_(std::make_unique<Parts>()) {
           [screen] { screen->beep(); });
     }
   } else {
-    parts_->stream = std::make_unique<StreamSink>(1, charset);
+    parts_->stream = std::make_unique<StreamSink>(std::make_unique<DescriptorOutput>(1), charset);
     if (input_terminal) {
       InputTerminal terminal = describe_input_terminal();
       parts_->raw_input = std::make_unique<RawInputMode>(0, std::move(terminal.meta));

@@ -1,13 +1,15 @@
 // The console's platform side for this run, chosen by what standard input and standard output
-// are: a terminal (drawn and read through ncursesw and the key decoder) or a redirected stream
-// (plain bytes), either one alone. finish() gives the terminal back exactly as it was.
+// are: a terminal (on Linux drawn and read through ncursesw and the key decoder; on Windows the
+// console's screen buffer and input events) or a redirected stream (plain bytes), either one
+// alone. finish() gives the terminal back exactly as it was. One header, one implementation a
+// platform: console_backend.cpp, win32/console_backend_win32.cpp.
 #pragma once
 
 #include <memory>
 
 #include "services/console/console_seams.h"
 #include "services/model/screen_model.h"
-#include "services/platform/curses/terminal_unusable.h"
+#include "services/platform/terminal_unusable.h"
 
 namespace vornel {
 

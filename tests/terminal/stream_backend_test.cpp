@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "services/platform/posix/descriptor_input.h"
+#include "services/platform/posix/descriptor_output.h"
 #include "services/platform/posix/signal_handlers.h"
 #include "services/platform/streams/stream_keys.h"
 #include "services/platform/streams/stream_sink.h"
@@ -43,7 +44,7 @@ class Utf8Streams : public ::testing::Test {
 
 TEST(StreamSinkTest, WritesPrintsAndCrLfLineEndsWhenFlushed) {
   Pipe pipe;
-  StreamSink sink(pipe.write_end, kBytes);
+  StreamSink sink(std::make_unique<DescriptorOutput>(pipe.write_end), kBytes);
   ScreenModel screen;
   sink.text_printed("ab");
   sink.line_ended();
@@ -58,7 +59,7 @@ TEST(StreamSinkTest, WritesPrintsAndCrLfLineEndsWhenFlushed) {
 
 TEST(StreamSinkTest, WritesOutALargeBufferWithoutAFlush) {
   Pipe pipe;
-  StreamSink sink(pipe.write_end, kBytes);
+  StreamSink sink(std::make_unique<DescriptorOutput>(pipe.write_end), kBytes);
   for (int i = 0; i < 1000; ++i) sink.text_printed("12345");
   EXPECT_GE(pipe.read_available().size(), 4096u);
 }
@@ -66,7 +67,7 @@ TEST(StreamSinkTest, WritesOutALargeBufferWithoutAFlush) {
 TEST(StreamSinkTest, WritesWhatIsLeftWhenFinished) {
   Pipe pipe;
   {
-    StreamSink sink(pipe.write_end, kBytes);
+    StreamSink sink(std::make_unique<DescriptorOutput>(pipe.write_end), kBytes);
     sink.text_printed("end");
     sink.finish();
     EXPECT_EQ(pipe.read_available(), "end");
@@ -82,7 +83,7 @@ TEST(StreamSinkTest, AReaderThatWentAwayDoesNotEndTheRunAndLaterOutputIsDropped)
   std::signal(SIGPIPE, SIG_IGN);
   Pipe gone;
   Pipe later;
-  StreamSink sink(gone.write_end, kBytes);
+  StreamSink sink(std::make_unique<DescriptorOutput>(gone.write_end), kBytes);
   gone.close_read();
   ScreenModel screen;
   sink.text_printed(std::string(10000, 'x'));
@@ -252,7 +253,7 @@ TEST_F(Utf8Streams, KeysAndLinesAreTakenInCodePage437) {
 
 TEST_F(Utf8Streams, PrintedGlyphsAreWrittenInUtf8AndLineEndsStayCrLf) {
   Pipe pipe;
-  StreamSink sink(pipe.write_end, *charset_);
+  StreamSink sink(std::make_unique<DescriptorOutput>(pipe.write_end), *charset_);
   sink.text_printed(std::string("caf\x82 \xB3\x01\x7F\x0D\x0A|\0|", 13));
   sink.line_ended();
   sink.finish();
@@ -262,7 +263,7 @@ TEST_F(Utf8Streams, PrintedGlyphsAreWrittenInUtf8AndLineEndsStayCrLf) {
 
 TEST(StreamSinkTest, TheCLocaleWritesTheBytesUnchanged) {
   Pipe pipe;
-  StreamSink sink(pipe.write_end, kBytes);
+  StreamSink sink(std::make_unique<DescriptorOutput>(pipe.write_end), kBytes);
   sink.text_printed(std::string("caf\x82\x01\0", 7));
   sink.finish();
   EXPECT_EQ(pipe.read_available(), std::string("caf\x82\x01\0", 7));

@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "services/keys/meta_escape_mode.h"
+#include "services/model/size_notice.h"
 #include "services/platform/curses/curses_glyphs.h"
 #include "services/platform/curses/cursor_control.h"
 #include "services/platform/curses/screen_as_text.h"
-#include "services/platform/curses/terminal_unusable.h"
 #include "services/platform/curses/terminfo_string.h"
 #include "services/platform/posix/descriptor_output.h"
+#include "services/platform/terminal_unusable.h"
 #include "services/runtime/interrupts.h"
 
 namespace vornel {
@@ -53,20 +54,6 @@ std::string terminal_name() {
 std::string_view terminal_type() {
   const char* name = std::getenv("TERM");
   return name != nullptr ? name : "";
-}
-
-// Splits a text into lines of at most width characters, at blanks where it can.
-std::vector<std::string> wrap(const std::string& text, std::size_t width) {
-  std::vector<std::string> lines;
-  std::string rest = text;
-  while (rest.size() > width && width > 0) {
-    std::size_t cut = rest.rfind(' ', width);
-    if (cut == std::string::npos || cut == 0) cut = width;
-    lines.push_back(rest.substr(0, cut));
-    rest.erase(0, rest[cut] == ' ' ? cut + 1 : cut);
-  }
-  lines.push_back(rest);
-  return lines;
 }
 
 }  // namespace
@@ -229,7 +216,7 @@ void TerminalScreen::draw() {
   if (finished_) return;
   last_draw_ = std::chrono::steady_clock::now();
   if (take_resize()) take_new_size();
-  if (LINES < ScreenModel::kRows || COLS < ScreenModel::kColumns) {
+  if (window_too_small(COLS, LINES)) {
     draw_size_notice();
     return;
   }
@@ -274,13 +261,9 @@ void TerminalScreen::send_style(int style) {
 
 void TerminalScreen::draw_size_notice() {
   notice_shown_ = true;
-  std::string notice =
-      "Please make this terminal at least 80 columns wide and 25 rows high. It is " +
-      std::to_string(COLS) + " columns by " + std::to_string(LINES) +
-      " rows now. Ctrl-C ends the program.";
-  std::vector<std::string> lines = wrap(notice, static_cast<std::size_t>(COLS));
+  const std::vector<std::string> lines = size_notice_lines(COLS, LINES);
   erase();
-  for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < LINES; ++i) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     mvaddnstr(static_cast<int>(i), 0, lines[i].c_str(), COLS);
   }
   curs_set(0);

@@ -2,8 +2,9 @@
 // standard output.
 #include "services/platform/streams/stream_sink.h"
 
+#include <utility>
+
 #include "services/charset/cp437.h"
-#include "services/platform/posix/descriptor_output.h"
 
 namespace vornel {
 namespace {
@@ -29,7 +30,8 @@ void PrintedGlyphs::append(std::string_view cp437, std::string& host) const {
   for (char byte : cp437) host += host_bytes_[static_cast<unsigned char>(byte)];
 }
 
-StreamSink::StreamSink(int fd, const HostCharset& charset) : fd_(fd), glyphs_(charset) {}
+StreamSink::StreamSink(std::unique_ptr<ByteOutput> output, const HostCharset& charset)
+    : output_(std::move(output)), glyphs_(charset) {}
 
 StreamSink::~StreamSink() {
   write_out();
@@ -49,7 +51,7 @@ void StreamSink::line_ended() {
 void StreamSink::write_out() {
   // A reader that has gone away (EPIPE) or a full disk must not end the run: the program's
   // files matter more than its messages.
-  if (!broken_ && !buffer_.empty()) broken_ = !write_all(fd_, buffer_.data(), buffer_.size());
+  if (!broken_ && !buffer_.empty()) broken_ = !output_->write_all(buffer_);
   buffer_.clear();
 }
 

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "services/charset/host_charset.h"
+#include "services/console/byte_output.h"
 #include "services/console/console_seams.h"
 
 namespace vornel {
@@ -30,7 +32,7 @@ class PrintedGlyphs {
 
 class StreamSink final : public ScreenSink {
  public:
-  StreamSink(int fd, const HostCharset& charset);
+  StreamSink(std::unique_ptr<ByteOutput> output, const HostCharset& charset);
   ~StreamSink() override;
   StreamSink(const StreamSink&) = delete;
   StreamSink& operator=(const StreamSink&) = delete;
@@ -48,7 +50,7 @@ class StreamSink final : public ScreenSink {
  private:
   void write_out();
 
-  int fd_;
+  std::unique_ptr<ByteOutput> output_;
   PrintedGlyphs glyphs_;
   std::string buffer_;
   bool broken_ = false;  // a write failed: later output is dropped, the run goes on

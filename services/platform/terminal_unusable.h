@@ -1,5 +1,6 @@
-// The terminal on standard output cannot show the console: its type is unknown or it cannot
-// move the cursor. The message says what to do; the program prints it and ends.
+// The console on standard output cannot be used: a terminal of an unknown type or one that
+// cannot move the cursor, or a console window that refuses to be drawn. The message says what
+// to do; the program prints it and ends.
 #pragma once
 
 #include <stdexcept>

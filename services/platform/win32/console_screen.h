@@ -1,0 +1,77 @@
+// The console's output on a Windows console: the screen model drawn with WriteConsoleOutputW
+// into the console's screen buffer at the top-left of its window, code page 437 glyphs through
+// Unicode, light grey on black; only the cells that changed, at most about 60 times a second
+// and always on flush. The cursor hidden, or an underline or block; a notice while the window
+// is smaller than 80x25; and at the end the console's modes and cursor given back, with the
+// last screen left readable and the cursor on the line after its last row that is not blank.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "services/console/console_seams.h"
+#include "services/model/drawn_cells.h"
+#include "services/model/screen_model.h"
+
+namespace vornel {
+
+class ConsoleScreen final : public ScreenSink {
+ public:
+  // Takes over the console screen buffer `output` (a HANDLE) and draws the blank screen.
+  // Throws TerminalUnusable when the buffer cannot be drawn on.
+  explicit ConsoleScreen(void* output);
+  ~ConsoleScreen() override;
+  ConsoleScreen(const ConsoleScreen&) = delete;
+  ConsoleScreen& operator=(const ConsoleScreen&) = delete;
+
+  bool is_terminal() const override { return true; }
+  void screen_changed(const ScreenModel& screen, CursorShape cursor) override;
+  void flush(const ScreenModel& screen, CursorShape cursor) override;
+  void text_printed(std::string_view) override {}
+  void line_ended() override {}
+  void beep() override;
+
+  // Looks at the window's size again and draws what it needs: the console may give no
+  // notice of a resize, so every draw looks too.
+  void check_resize() { draw(); }
+  // Draws the last screen, gives back the output mode and the cursor, and leaves the last
+  // screen readable. Later calls do nothing.
+  void finish(const ScreenModel& last_screen);
+
+  // The screen as last handed in.
+  const ScreenModel& last_screen() const { return screen_; }
+  // True while the notice asking for a larger window stands instead of the screen.
+  bool size_notice_shown() const { return notice_shown_; }
+
+ private:
+  struct Window {
+    int left = 0, top = 0, columns = 0, rows = 0;  // the visible part of the buffer
+    int buffer_rows = 0;
+    friend bool operator==(const Window&, const Window&) = default;
+  };
+
+  [[nodiscard]] bool read_window(Window& window) const;
+  void draw();
+  void draw_cells();
+  void draw_size_notice();
+  void place_cursor();
+  void set_cursor_info(bool visible, unsigned size);
+  void clear_window();
+  void leave_last_screen();
+
+  void* output_;
+  unsigned long saved_mode_ = 0;
+  unsigned saved_cursor_size_ = 25;
+  bool saved_cursor_visible_ = true;
+  bool finished_ = false;
+  bool notice_shown_ = false;
+  ScreenModel screen_;
+  CursorShape cursor_ = CursorShape::kHidden;
+  Window window_{};
+  unsigned cursor_size_set_ = 0;  // the cursor info last set (0: none yet)
+  bool cursor_visible_set_ = true;
+  std::chrono::steady_clock::time_point last_draw_{};
+  DrawnCells drawn_;
+};
+
+}  // namespace vornel

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Runs a Windows test binary under wine inside an 80x25 tmux window, so that it has a console
+# to draw on (wine makes the tmux window its console only while standard output is the
+# terminal), and passes on the test's report and exit status. Usage:
+#   run_in_console.sh WINE TEST.exe [gtest options]
+# WINEPREFIX and the rest of wine's environment come from the caller.
+wine=$1
+test=$2
+shift 2
+work=$(mktemp -d) || exit 1
+socket="vornel-console-$$"
+trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+printf '%s\n' "$@" >"$work/args"
+# The report goes to a file beside it, as the test's output stays on the console.
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+  "cd '$work' && xargs -d '\n' -a args '$wine' '$test' --gtest_output=xml:report.xml; echo \$? >rc" ||
+  exit 1
+waited=0
+while [ ! -f "$work/rc" ] && [ "$waited" -lt 1200 ]; do
+  sleep 0.1
+  waited=$((waited + 1))
+done
+[ -f "$work/rc" ] || { echo "the test did not end within two minutes"; exit 1; }
+status=$(cat "$work/rc")
+if [ -f "$work/report.xml" ]; then
+  # One line a test: its name and status, and every failure's message.
+  grep -E '<testcase|<failure|<skipped' "$work/report.xml" |
+    sed -e 's/^ *<testcase name="\([^"]*\)".*result="\([^"]*\)".*/\1: \2/' \
+        -e 's/^ *<\(failure\|skipped\) message="\([^"]*\)".*/    \2/'
+else
+  echo "no report from $test (exit status $status)"
+  [ "$status" = 0 ] && status=1
+fi
+exit "$status"
