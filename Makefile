@@ -192,7 +192,7 @@ WINDOWS_TOOLCHAIN := -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64.cmake)
 windows:
 	$(call install_missing,$(WINDOWS_PACKAGES),--no-install-recommends)
 	@[ -f $(BUILD_WIN)/CMakeCache.txt ] || \
-	  cmake -S . -B $(BUILD_WIN) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+	  cmake -S . -B $(BUILD_WIN) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DVORNEL_TESTS=OFF $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(BUILD_WIN) -j $(JOBS) --target vornel10
 
@@ -206,7 +206,7 @@ wine-prefix:
 
 test-windows: deps-test build package-windows
 	$(call install_missing,$(WINE_PACKAGES),--no-install-recommends)
-	@cmake -S . -B $(BUILD_WIN_TESTS) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+	@cmake -S . -B $(BUILD_WIN_TESTS) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVORNEL_TESTS=ON $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(BUILD_WIN_TESTS) -j $(JOBS)
 	@$(MAKE) wine-prefix

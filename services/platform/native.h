@@ -9,7 +9,7 @@
 
 #ifdef _WIN32
 #include "services/platform/win32/console_control.h"
-#include "services/platform/win32/key_probe_win32.h"
+#include "services/platform/win32/console_key_probe.h"
 #include "services/platform/win32/process_setup.h"
 #include "services/platform/win32/win32_host_file_system.h"
 #else

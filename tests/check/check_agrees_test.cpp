@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "repair/check_mode.h"
-#include "services/platform/posix/posix_host_file_system.h"
+#include "tests/support/native_host.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
 #include "tests/support/fault_injecting_host.h"
@@ -195,7 +195,7 @@ std::vector<int> rins_of(const CheckReport& report) {
   return rins;
 }
 
-PosixHostFileSystem host_without_drives{""};
+NativeTestHost host_without_drives;
 
 class CheckAgainstRepair : public ::testing::TestWithParam<AgreeCase> {};
 

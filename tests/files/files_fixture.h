@@ -9,7 +9,7 @@
 
 #include "services/files/host_file_system.h"
 #include "services/files/record_files.h"
-#include "services/platform/posix/posix_host_file_system.h"
+#include "tests/support/native_host.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
 #include "tests/files/temp_folder.h"
@@ -29,10 +29,10 @@ namespace vornel::testing_files {
 
 class FilesTest : public ::testing::Test {
  protected:
-  FilesTest() : posix_("D=" + folder_.path().string()), host_(posix_), files_(host_, errors_) {}
+  FilesTest() : posix_(folder_.path().generic_string()), host_(posix_), files_(host_, errors_) {}
 
   TempFolder folder_;
-  PosixHostFileSystem posix_;
+  NativeTestHost posix_;
   FaultInjectingHostFileSystem host_;
   ErrorState errors_;
   RecordFiles files_;

@@ -10,7 +10,7 @@
 #include "services/console/console.h"
 #include "services/files/host_file_system.h"
 #include "services/files/record_files.h"
-#include "services/platform/posix/posix_host_file_system.h"
+#include "tests/support/native_host.h"
 #include "services/runtime/error_state.h"
 #include "services/ending/run_ending.h"
 #include "tests/support/recording_sink.h"
@@ -71,7 +71,7 @@ class ProgramRun {
 
   PromptKeys keys;
   fakes::RecordingSink sink;
-  PosixHostFileSystem posix{""};
+  NativeTestHost posix;
   FaultInjectingHostFileSystem host{posix};
   HostFileSystem* used_host = &host;  // what the record files run on
   ErrorState errors;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "services/files/host_file_system.h"
-#include "services/platform/posix/posix_host_file_system.h"
+#include "tests/support/native_host.h"
 #include "services/runtime/fatal_report.h"
 #include "services/runtime/run_error.h"
 #include "tests/support/recording_sink.h"
@@ -46,7 +46,7 @@ class WatchingKeys : public fakes::ScriptedKeys {
 
 struct Ending {
   TempFolder folder;
-  PosixHostFileSystem posix{""};
+  NativeTestHost posix;
   FaultInjectingHostFileSystem host{posix};
   WatchingKeys keys;
   fakes::RecordingSink sink;
