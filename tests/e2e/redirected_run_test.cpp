@@ -115,6 +115,7 @@ bool output_shows(const std::string& path, const std::string& text) {
 }
 
 TEST(Signal, TerminateWhileWaitingEndsAsThatSignal) {
+  if (driving_windows_program()) GTEST_SKIP() << "Windows programs get no POSIX signals";
   TempFolder folder;
   ProcessOptions options;
   options.while_running = [](int pid, const std::string& output) {
@@ -129,6 +130,10 @@ TEST(Signal, TerminateWhileWaitingEndsAsThatSignal) {
 TEST(ReadOnlyNotesFile, NoResumeAtTheFirstWriteAndTheFileUnchanged) {
   if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) {
     GTEST_SKIP() << "needs root and setpriv to run as another user";
+  }
+  if (driving_windows_program()) {
+    GTEST_SKIP() << "wine runs only in a prefix of the user's own; the Windows host's refusal of "
+                    "a read-only file is tested through its error table";
   }
   TempFolder folder;
   dataset::Generated data = sample();
