@@ -240,10 +240,10 @@ HostListing Win32HostFileSystem::list_directory(const std::string& path) {
     // A folder with no entries at all (a drive's root) finds no file; anything else is refused.
     const DWORD failure = GetLastError();
     const DWORD attributes = GetFileAttributesW(wide->c_str());
-    if (failure == ERROR_FILE_NOT_FOUND && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      return {0, {}};
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      return {-ENOTDIR, {}};  // a file, not a folder
     }
+    if (failure == ERROR_FILE_NOT_FOUND && attributes != INVALID_FILE_ATTRIBUTES) return {0, {}};
     return {-errno_of_windows_error(failure), {}};
   }
   HostListing listing;

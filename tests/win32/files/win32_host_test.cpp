@@ -83,7 +83,9 @@ TEST_F(Win32Host, CreationDispositions) {
     const int fd = host_.open(folder_.path(name), {HostAccess::kWrite, c.creation});
     if (c.result == 0) {
       EXPECT_GE(fd, 0) << name;
-      if (fd >= 0) EXPECT_EQ(host_.close(fd), 0);
+      if (fd >= 0) {
+        EXPECT_EQ(host_.close(fd), 0);
+      }
     } else {
       EXPECT_EQ(fd, c.result) << name;
     }
@@ -125,7 +127,9 @@ TEST_F(Win32Host, AReadOnlyFileRefusesOpensForWriting) {
   const int reader =
       host_.open(folder_.path("RO.DAT"), {HostAccess::kRead, HostCreation::kOpenExisting});
   EXPECT_GE(reader, 0);
-  if (reader >= 0) EXPECT_EQ(host_.close(reader), 0);
+  if (reader >= 0) {
+    EXPECT_EQ(host_.close(reader), 0);
+  }
   const int writer =
       host_.open(folder_.path("RO.DAT"), {HostAccess::kReadWrite, HostCreation::kOpenExisting});
   if (writer >= 0) {

@@ -51,7 +51,8 @@ TEST_F(Win32RecordFiles, OpenReadWriteFlushAndClose) {
   files_.flush_file(1);
   files_.close_files({});
   EXPECT_FALSE(files_.any_open());
-  notes.replace(256, 256, std::string("ab") + std::string(254, 'n'));
+  // The buffer still holds record 3 as read, with the link set.
+  notes.replace(256, 256, "ab" + std::string(86, 'n') + std::string(168, '\0'));
   EXPECT_EQ(folder_.read("NOTES2.DAT"), notes);
   EXPECT_EQ(folder_.read("OTHER.DAT"), "untouched");
 }
