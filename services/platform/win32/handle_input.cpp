@@ -30,6 +30,9 @@ std::int64_t HandleInput::read(char* bytes, std::size_t count) {
   if (ReadFile(handle_, bytes, most, &got, nullptr) == 0) {
     const DWORD error = GetLastError();
     if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+    // A console control event's handler cancels a read that blocks (CancelSynchronousIo), as
+    // a signal interrupts one on POSIX: the caller then looks for the interrupt.
+    if (error == ERROR_OPERATION_ABORTED) return -EINTR;
     return -EIO;
   }
   throw_if_interrupted();

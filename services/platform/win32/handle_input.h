@@ -16,8 +16,8 @@ class HandleInput final : public InputDevice {
   // the end come. A wait of 0 looks whether a pipe holds bytes; a file or NUL always has its
   // bytes or its end ready. Throws Interrupted when a terminating event has come.
   [[nodiscard]] InputReady wait(int timeout_ms) override;
-  // Bytes read, 0 at the end of the input (a pipe whose writer closed it included), -EIO when
-  // the handle cannot be read.
+  // Bytes read, 0 at the end of the input (a pipe whose writer closed it included), -EINTR when
+  // the read was cancelled from another thread, -EIO when the handle cannot be read.
   [[nodiscard]] std::int64_t read(char* bytes, std::size_t count) override;
 
  private:

@@ -1,8 +1,8 @@
 // The screen drawn into a console screen buffer and read back: code page 437 glyphs in light
 // grey on black at the window's top-left, only changed cells drawn again, the cursor placed,
-// hidden, an underline or a block; the size notice while the window is too small; and what
-// finish() leaves: the last screen, the cursor on the line after its last row, the cursor's
-// own shape given back.
+// hidden, an underline or a block; a beep that leaves the screen as it is; the size notice while
+// the window is too small; and what finish() leaves: the last screen, the cursor on the line after
+// its last row, the cursor's own shape given back.
 #include "services/platform/win32/console_screen.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +73,16 @@ TEST_F(ConsoleScreenTest, TheCursorStandsOnTheModelsCursorHiddenUnderlinedOrABlo
       EXPECT_EQ(buffer_.cursor_info().dwSize, c.size);
     }
   }
+}
+
+TEST_F(ConsoleScreenTest, ABeepNeitherShowsAGlyphNorMovesTheCursor) {
+  ConsoleScreen screen(buffer_.handle());
+  model_.move_cursor(7, 30);
+  screen.flush(model_, CursorShape::kHidden);
+  screen.beep();
+  EXPECT_EQ(buffer_.text(top() + 6, left() + 28, 4), L"    ");
+  EXPECT_EQ(buffer_.cursor().X, left() + 29);
+  EXPECT_EQ(buffer_.cursor().Y, top() + 6);
 }
 
 TEST_F(ConsoleScreenTest, FinishLeavesTheLastScreenAndTheCursorAfterItsLastRow) {

@@ -1,9 +1,12 @@
 // The console or a redirection, told by GetConsoleMode; the redirected output's bytes as
 // written (CR LF line ends, every code page 437 byte unchanged); the redirected input taken a
-// line at a time from a pipe, a file and NUL.
+// line at a time from a pipe, a file and NUL; a blocked read that a control event's handler
+// cancels comes back as an interrupted one.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -136,6 +139,32 @@ TEST(HandleInputTest, AFileAndNulAreReadToTheirEnd) {
   StreamKeys from_nul(std::make_unique<HandleInput>(nul), kBytes);
   EXPECT_TRUE(from_nul.wait().end_of_input);
   CloseHandle(nul);
+}
+
+TEST(HandleInputTest, AReadCancelledFromAnotherThreadIsAnInterruptedRead) {
+  struct Read {
+    HandleInput input;
+    std::atomic<std::int64_t> result{1};
+  };
+  Pipe pipe;
+  Read read{HandleInput(pipe.read_end)};
+  HANDLE reader = CreateThread(
+      nullptr, 0,
+      [](void* data) -> DWORD {
+        auto* shared = static_cast<Read*>(data);
+        char byte = 0;
+        shared->result = shared->input.read(&byte, 1);
+        return 0;
+      },
+      &read, 0, nullptr);
+  ASSERT_NE(reader, nullptr);
+  // The read may not have begun yet: cancel until it has come back.
+  for (int tries = 0; tries < 2000 && WaitForSingleObject(reader, 1) == WAIT_TIMEOUT; ++tries)
+    CancelSynchronousIo(reader);
+  if (WaitForSingleObject(reader, 0) == WAIT_TIMEOUT) pipe.write_text("x");  // never left blocked
+  WaitForSingleObject(reader, INFINITE);
+  CloseHandle(reader);
+  EXPECT_EQ(read.result.load(), -EINTR);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #   run_in_console.sh WINE TEST.exe [gtest options]
 # WINEPREFIX and the rest of wine's environment come from the caller.
 wine=$1
-test=$2
+test=$(realpath "$2") || exit 1
 shift 2
 work=$(mktemp -d) || exit 1
 socket="vornel-console-$$"
