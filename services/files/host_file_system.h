@@ -84,7 +84,9 @@ class HostFileSystem {
   [[nodiscard]] virtual std::string drive_mappings() = 0;
   // The host's own drive letters, for a host that has them; nullopt for one that has not: there
   // drive C: is the root "/" and the current drive, and drive_mappings() gives the others.
-  [[nodiscard]] virtual std::optional<HostDrives> own_drives() { return std::nullopt; }
+  // Every host must say (no default): a wrapper that forgot to pass it on would move every
+  // drive of a host that has its own.
+  [[nodiscard]] virtual std::optional<HostDrives> own_drives() = 0;
   // The character set of the host's file names. Hosts that do not say keep names as code page
   // 437 bytes.
   [[nodiscard]] virtual HostCharset name_charset() { return HostCharset::code_page_bytes(); }

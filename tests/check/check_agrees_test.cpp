@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "repair/check_mode.h"
-#include "tests/support/native_host.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
 #include "tests/support/fault_injecting_host.h"
+#include "tests/support/native_host.h"
 #include "tools/dataset/expected_repair.h"
 #include "tools/dataset/files.h"
 #include "tools/dataset/generate.h"

@@ -43,6 +43,7 @@ class CallLog : public HostFileSystem {
   [[nodiscard]] HostListing list_directory(const std::string& path) override;
   [[nodiscard]] HostDirectory working_directory() override;
   [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
+  [[nodiscard]] std::optional<HostDrives> own_drives() override { return inner_.own_drives(); }
 
  private:
   void note(HostCall kind, std::string path = {}, HostOpenMode mode = {}, std::int64_t offset = 0);

@@ -9,11 +9,11 @@
 
 #include "services/files/host_file_system.h"
 #include "services/files/record_files.h"
-#include "tests/support/native_host.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/fault_injecting_host.h"
+#include "tests/support/native_host.h"
 
 namespace vornel::testing_files {
 

@@ -61,6 +61,9 @@ class HostFaultTest : public FilesTest, public testing::WithParamInterface<Fault
 
   void prepare(Action action) {
     if (action == Action::kReadDevice || action == Action::kWriteDevice) {
+#ifdef _WIN32
+      GTEST_SKIP() << "the Windows host opens no device (a device name gives 68)";
+#endif
       files_.open_file("R", 1, "C:\\DEV\\NULL", 256);
     } else if (action >= Action::kRead || action == Action::kFlush) {
       files_.open_file("R", 1, "D:\\NOTES2.DAT", 256);
@@ -95,6 +98,7 @@ class HostFaultTest : public FilesTest, public testing::WithParamInterface<Fault
 TEST_P(HostFaultTest, RaisesTheNumberOfItsRow) {
   const FaultCase& c = GetParam();
   prepare(c.action);
+  if (IsSkipped()) return;
   if (c.error == 0) {
     host_.shorten(c.call, c.nth, 10);
   } else {

@@ -159,6 +159,7 @@ class TreeHost : public HostFileSystem {
   }
   HostDirectory working_directory() override { return cwd; }
   std::string drive_mappings() override { return ""; }
+  std::optional<HostDrives> own_drives() override { return std::nullopt; }
 };
 
 struct LocateCase {

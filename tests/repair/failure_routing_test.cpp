@@ -167,6 +167,7 @@ class ReadOnlyNotes : public HostFileSystem {
   }
   HostDirectory working_directory() override { return inner_.working_directory(); }
   std::string drive_mappings() override { return inner_.drive_mappings(); }
+  std::optional<HostDrives> own_drives() override { return inner_.own_drives(); }
 
  private:
   HostFileSystem& inner_;

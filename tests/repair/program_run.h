@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "services/console/console.h"
+#include "services/ending/run_ending.h"
 #include "services/files/host_file_system.h"
 #include "services/files/record_files.h"
-#include "tests/support/native_host.h"
 #include "services/runtime/error_state.h"
-#include "services/ending/run_ending.h"
+#include "tests/support/fault_injecting_host.h"
+#include "tests/support/native_host.h"
 #include "tests/support/recording_sink.h"
 #include "tests/support/scripted_keys.h"
-#include "tests/support/fault_injecting_host.h"
 #include "tools/dataset/layout.h"
 
 namespace vornel::testing {

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "services/files/host_file_system.h"
-#include "tests/support/native_host.h"
 #include "services/runtime/fatal_report.h"
 #include "services/runtime/run_error.h"
-#include "tests/support/recording_sink.h"
-#include "tests/support/scripted_keys.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
 #include "tests/support/fault_injecting_host.h"
+#include "tests/support/native_host.h"
+#include "tests/support/recording_sink.h"
+#include "tests/support/scripted_keys.h"
 
 namespace vornel::testing {
 namespace {

@@ -60,6 +60,7 @@ class FaultInjectingHostFileSystem : public HostFileSystem {
   [[nodiscard]] HostListing list_directory(const std::string& path) override;
   [[nodiscard]] HostDirectory working_directory() override;
   [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
+  [[nodiscard]] std::optional<HostDrives> own_drives() override { return inner_.own_drives(); }
   [[nodiscard]] HostCharset name_charset() override { return inner_.name_charset(); }
 
  private:

@@ -55,6 +55,8 @@ class MemoryHostFileSystem : public HostFileSystem {
   [[nodiscard]] HostListing list_directory(const std::string& path) override;
   [[nodiscard]] HostDirectory working_directory() override;
   [[nodiscard]] std::string drive_mappings() override { return drive_mappings_; }
+  // A POSIX-like host: C: is the root, the other drives the mappings.
+  [[nodiscard]] std::optional<HostDrives> own_drives() override { return std::nullopt; }
 
  private:
   struct Node {

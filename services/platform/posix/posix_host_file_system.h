@@ -30,6 +30,8 @@ class PosixHostFileSystem : public HostFileSystem {
   [[nodiscard]] HostListing list_directory(const std::string& path) override;
   [[nodiscard]] HostDirectory working_directory() override;
   [[nodiscard]] std::string drive_mappings() override { return drive_mappings_; }
+  // C: is the root; the other drives are the mappings.
+  [[nodiscard]] std::optional<HostDrives> own_drives() override { return std::nullopt; }
   [[nodiscard]] HostCharset name_charset() override { return charset_; }
 
  private:
