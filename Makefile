@@ -201,7 +201,7 @@ windows:
 wine-prefix:
 	@mkdir -p $(BUILD_WIN_TESTS)
 	@[ -f $(WINE_PREFIX)/system.reg ] || $(WINE_ENV) $(WINE) wineboot --init >/dev/null 2>&1
-	@$(WINE_ENV) wineserver -p60
+	@$(WINE_ENV) wineserver -p60 2>/dev/null || true  # one already running is kept
 	@$(WINE_ENV) $(WINE) cmd /c exit >/dev/null 2>&1
 
 test-windows: deps-test build package-windows

@@ -5,6 +5,7 @@
 // tree before and after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -89,6 +90,11 @@ class NamedFolder : public ::testing::TestWithParam<NameCase> {
 
 TEST_P(NamedFolder, RepairAndCheckReachOnlyTheFolderNamed) {
   const NameCase& c = GetParam();
+  if (driving_windows_program() &&
+      std::any_of(c.typed.begin(), c.typed.end(), [](char b) { return b & 0x80; })) {
+    GTEST_SKIP() << "the Windows program reads redirected input as code page 437 bytes, not in "
+                    "the locale's set; its accented names are typed at the prompt in tmux";
+  }
   for (const Placed& placed : c.tree) place(root_.path(), placed);
   const Tree before = read_tree(root_.path());
   const std::string path = root_.path().string() + "/" + c.typed;
@@ -207,7 +213,8 @@ TEST(NamedFolderOnTheTerminal, AnAccentedNameTypedAtThePromptIsRepaired) {
                       4});
   const Tree before = read_tree(root.path());
   TmuxSession session;
-  session.run(program_path() + "; echo $? > status", {{"LC_ALL", "C.UTF-8"}}, root.path().string());
+  session.run(program_shell_line() + "; echo $? > status", {{"LC_ALL", "C.UTF-8"}},
+              root.path().string());
   ASSERT_TRUE(session.wait_for_text("Press any key to continue")) << session.screen_text();
   session.send_keys({"Enter"});
   ASSERT_TRUE(session.wait_for_text("Enter Drive:")) << session.screen_text();

@@ -207,6 +207,10 @@ class Locales : public ::testing::TestWithParam<LocaleCase> {};
 TEST_P(Locales, TheEntryIsShownInTheLocalesSetAndTheAsciiPathRepaired) {
   const LocaleCase& c = GetParam();
   if (!ScopedLocale(c.lang.c_str()).taken()) GTEST_SKIP() << "no locale " << c.lang;
+  if (driving_windows_program() && c.lang != "C") {
+    GTEST_SKIP() << "the Windows program's redirected streams are code page 437 bytes in every "
+                    "locale, as in the C locale";
+  }
   TwoSets sets;
   const Checksums v_before = checksums_of(sets.root.path() / "v/paf");
 
