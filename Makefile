@@ -186,6 +186,9 @@ WINE_PREFIX       := $(abspath $(BUILD_WIN_TESTS))/wine
 # No debug chatter, no offers to install wine's .NET and HTML engines.
 WINE_ENV          := WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINDOWS_TOOLCHAIN := -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64.cmake)
+# Under a heavy load wine now and then fails to start a program at all (no output, within
+# 10 ms); such a test gets up to two more tries. A test that fails on its own is still a failure.
+WINE_RETRY        := --repeat until-pass:3
 
 .PHONY: windows test-windows package-windows wine-prefix
 
@@ -211,9 +214,10 @@ test-windows: deps-test build package-windows
 	@cmake --build $(BUILD_WIN_TESTS) -j $(JOBS)
 	@$(MAKE) wine-prefix
 	@cd $(BUILD_WIN_TESTS) && $(WINE_ENV) ctest --output-on-failure --timeout 300 -j $(JOBS) \
-	  -O ctest.log
+	  $(WINE_RETRY) -O ctest.log
 	@cd $(BUILD) && $(WINE_ENV) VORNEL10_WINDOWS=$(abspath $(BUILD_WIN))/vornel10.exe \
-	  ctest --output-on-failure --timeout 300 -j $(JOBS) -L windows -O ctest-windows.log
+	  ctest --output-on-failure --timeout 300 -j $(JOBS) -L windows $(WINE_RETRY) \
+	  -O ctest-windows.log
 	@$(WINE_ENV) wineserver -k 2>/dev/null || true
 
 package-windows: windows

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a Windows test binary under wine inside an 80x25 tmux window, so that it has a console
 # to draw on (wine makes the tmux window its console only while standard output is the
-# terminal), and passes on the test's report and exit status. Usage:
+# terminal), and passes on the test's report and exit status; a test that skips there fails. Usage:
 #   run_in_console.sh WINE TEST.exe [gtest options]
 # WINEPREFIX and the rest of wine's environment come from the caller.
 wine=$1
@@ -27,6 +27,11 @@ if [ -f "$work/report.xml" ]; then
   grep -E '<testcase|<failure|<skipped' "$work/report.xml" |
     sed -e 's/^ *<testcase name="\([^"]*\)".*result="\([^"]*\)".*/\1: \2/' \
         -e 's/^ *<\(failure\|skipped\) message="\([^"]*\)".*/    \2/'
+  # In the console nothing may skip for want of one.
+  if grep -q '<skipped' "$work/report.xml"; then
+    echo "a test skipped inside the console window"
+    status=1
+  fi
 else
   echo "no report from $test (exit status $status)"
   [ "$status" = 0 ] && status=1
