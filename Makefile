@@ -99,12 +99,13 @@ test: deps-test build build-sanitize
 	@$(MAKE) skipped
 
 # How many tests the last `make test` skipped in each build, and which.
+SKIPPED_LOGS := $(BUILD)/ctest.log $(BUILD_SAN)/ctest.log
 skipped:
-	@for dir in $(BUILD) $(BUILD_SAN); do \
-	  if [ ! -f $$dir/ctest.log ]; then continue; fi; \
-	  count=$$(grep -c '\*\*\*Skipped' $$dir/ctest.log); \
-	  echo "Skipped in $$dir: $$count"; \
-	  grep '\*\*\*Skipped' $$dir/ctest.log | sed -E 's/^.*Test +#[0-9]+: ([^ ]+).*$$/  \1/'; \
+	@for log in $(SKIPPED_LOGS); do \
+	  if [ ! -f $$log ]; then continue; fi; \
+	  count=$$(grep -c '\*\*\*Skipped' $$log); \
+	  echo "Skipped in $$(dirname $$log): $$count"; \
+	  grep '\*\*\*Skipped' $$log | sed -E 's/^.*Test +#[0-9]+: ([^ ]+).*$$/  \1/'; \
 	done
 
 # The mutation check (not part of `make test`): each fault of tools/mutate/faults/ planted in
@@ -187,7 +188,7 @@ WINE_PREFIX       := $(abspath $(BUILD_WIN_TESTS))/wine
 WINE_ENV          := WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINDOWS_TOOLCHAIN := -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64.cmake)
 # Under a heavy load wine now and then fails to start a program at all (no output, within
-# 10 ms); such a test gets up to two more tries. A test that fails on its own is still a failure.
+# 10 ms); a failed test gets up to two more tries, and fails only when every try fails.
 WINE_RETRY        := --repeat until-pass:3
 
 .PHONY: windows test-windows package-windows wine-prefix
@@ -219,6 +220,7 @@ test-windows: deps-test build package-windows
 	  ctest --output-on-failure --timeout 300 -j $(JOBS) -L windows $(WINE_RETRY) \
 	  -O ctest-windows.log
 	@$(WINE_ENV) wineserver -k 2>/dev/null || true
+	@$(MAKE) skipped SKIPPED_LOGS="$(BUILD_WIN_TESTS)/ctest.log $(BUILD)/ctest-windows.log"
 
 package-windows: windows
 	@cd $(BUILD_WIN) && cpack -G ZIP

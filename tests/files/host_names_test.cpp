@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <clocale>
 #include <map>
+#include <vector>
 
 #include "services/model/entry_choice.h"
 #include "services/runtime/run_error.h"
@@ -100,19 +101,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Code page 437 letters with both cases, as bytes.
         ChoiceCase{{"CAF\x90"}, "caf\x82", "CAF\x90"}, ChoiceCase{{}, "PAF", std::nullopt}));
 
-// The same choice where names are UTF-8 on the host.
-class ChooseUtf8EntryTest : public ::testing::TestWithParam<ChoiceCase> {
- protected:
-  void SetUp() override {
-    if (!utf8_.taken()) GTEST_SKIP() << "no C.UTF-8 locale";
-  }
-  vornel::testing::ScopedLocale utf8_{"C.UTF-8"};
-};
+// The same choice where names are UTF-8 on the host: in the program's own UTF-8 (the names of
+// Windows) and, where there is one, in the C library's UTF-8 locale (the names of Linux).
+class ChooseUtf8EntryTest : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(ChooseUtf8EntryTest, ComparesCharactersNotBytes) {
-  EntryChoice choice = choose_entry(GetParam().names, GetParam().typed, HostCharset::from_locale());
-  EXPECT_EQ(choice.entry, GetParam().chosen);
-  EXPECT_EQ(choice.ambiguous, GetParam().ambiguous);
+  std::vector<HostCharset> sets{HostCharset::utf8()};
+  vornel::testing::ScopedLocale utf8("C.UTF-8");
+  if (utf8.taken()) sets.push_back(HostCharset::from_locale());
+  for (const HostCharset& set : sets) {
+    EntryChoice choice = choose_entry(GetParam().names, GetParam().typed, set);
+    EXPECT_EQ(choice.entry, GetParam().chosen);
+    EXPECT_EQ(choice.ambiguous, GetParam().ambiguous);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

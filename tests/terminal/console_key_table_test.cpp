@@ -73,18 +73,19 @@ void PrintTo(const SameKeyCase& c, std::ostream* out) {
   *out << c.name;
 }
 
+// The console's key always; the Linux decoder's where the C.UTF-8 locale is there to decode
+// the terminal's bytes (not on Windows).
 class SameKeyTest : public ::testing::TestWithParam<SameKeyCase> {
  protected:
-  void SetUp() override {
-    if (!utf8_.taken()) GTEST_SKIP() << "no C.UTF-8 locale";
-  }
   testing::ScopedLocale utf8_{"C.UTF-8"};
 };
 
 TEST_P(SameKeyTest, GivesTheTextOfTheLinuxBuild) {
   const SameKeyCase& c = GetParam();
   EXPECT_EQ(read_all({c.event}), std::vector<Text>{c.key});
-  EXPECT_EQ(linux_key(c.terminal_bytes), c.key);
+  if (utf8_.taken()) {
+    EXPECT_EQ(linux_key(c.terminal_bytes), c.key);
+  }
 }
 
 constexpr std::uint16_t kVkF(int n) {
