@@ -8,7 +8,9 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/program_process.h"
 #include "tests/e2e/transcript.h"
@@ -74,6 +76,46 @@ INSTANTIATE_TEST_SUITE_P(
             [](const std::string& f) { return kBanner + kPrompt + f + "\r\n" + not_found(f); }},
         RedirectedCase{"InputEndsAtTheBanner", false, [](const std::string&) { return ""; }, 1,
                        [](const std::string&) { return kBanner; }}),
+    CaseName{});
+
+// Paths that name no data set, on either platform: device names (devices on Windows, plain
+// names on Linux), a folder called NOTES2.DAT, a wildcard, a drive that is not there. Each
+// gives the not-found screen; nothing is made or changed in the folder.
+struct BadPathCase {
+  const char* name;
+  std::function<std::string(const std::string& folder)> typed;
+  friend void PrintTo(const BadPathCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BadPath : public ::testing::TestWithParam<BadPathCase> {};
+
+TEST_P(BadPath, GivesTheNotFoundScreenAndTouchesNothing) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "NOTES2.DAT");
+  const std::string typed = GetParam().typed(folder.typed());
+
+  ProcessEnd end = run_program("\n" + typed + "\nq\n");
+
+  EXPECT_EQ(end.status, 0) << end.errors;
+  EXPECT_EQ(end.output, kBanner + kPrompt + typed + "\r\n" + not_found(typed));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"NOTES2.DAT"});
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "NOTES2.DAT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadPath,
+    ::testing::Values(
+        BadPathCase{"FolderNamedNotes", [](const std::string& f) { return f; }},
+        BadPathCase{"Con", [](const std::string& f) { return f + "/CON"; }},
+        BadPathCase{"Nul", [](const std::string&) { return std::string("NUL"); }},
+        BadPathCase{"Com1", [](const std::string& f) { return f + "/COM1"; }},
+        BadPathCase{"Lpt1AsAFolder", [](const std::string& f) { return f + "/LPT1\\x"; }},
+        BadPathCase{"Wildcard", [](const std::string& f) { return f + "/N*"; }},
+        BadPathCase{"MissingDrive", [](const std::string&) { return std::string("Q:\\paf"); }}),
     CaseName{});
 
 TEST(RedirectedFatal, InputEndingAtThePathPromptEndsWithNoResume) {
