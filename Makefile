@@ -104,7 +104,7 @@ skipped:
 	@for log in $(SKIPPED_LOGS); do \
 	  if [ ! -f $$log ]; then continue; fi; \
 	  count=$$(grep -c '\*\*\*Skipped' $$log); \
-	  echo "Skipped in $$(dirname $$log): $$count"; \
+	  echo "Skipped in $$log: $$count"; \
 	  grep '\*\*\*Skipped' $$log | sed -E 's/^.*Test +#[0-9]+: ([^ ]+).*$$/  \1/'; \
 	done
 
