@@ -5,14 +5,15 @@
 # missed (every test passed), with the number of tests that failed and the first of them by
 # name. Exits 1 when a fault was missed or could not be planted or built.
 #   MUTATE_JOBS      parallel jobs for the build and the tests (default 4)
-#   MUTATE_EXCLUDE   test labels left out (default "install": the tests that install the tree)
+#   MUTATE_EXCLUDE   test labels left out (default "install|windows": the tests that install the
+#                    tree, and those that drive the Windows program, which make test-windows runs)
 #   MUTATE_ONLY      a pattern: plant only the faults whose names match it
 set -u
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 faults_dir="$root/tools/mutate/faults"
 jobs=${MUTATE_JOBS:-4}
-exclude=${MUTATE_EXCLUDE:-install}
+exclude=${MUTATE_EXCLUDE:-install|windows}
 only=${MUTATE_ONLY:-}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vornel-mutate-XXXXXX")
