@@ -197,10 +197,10 @@ CheckResult check_data_set(HostFileSystem& host, const Text& entry) {
   }
 }
 
-int run_check(HostFileSystem& host, const Text& entry, std::ostream& out, std::ostream& errors) {
-  const HostCharset charset = host.name_charset();
-  // The data path in a line is shown in the host's character set, as the user typed it there.
-  auto shown = [&](const Text& line) { return charset.to_host(line).value_or(line); };
+int run_check(HostFileSystem& host, const Text& entry, const HostCharset& streams,
+              std::ostream& out, std::ostream& errors) {
+  // The data path in a line is shown in the streams' character set, as a transcript shows it.
+  auto shown = [&](const Text& line) { return streams.to_host(line).value_or(line); };
   CheckResult result = check_data_set(host, entry);
   if (!result.report) {
     errors << "vornel10: " << shown(result.failure) << '\n';

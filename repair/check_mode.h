@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "repair/check_report.h"
+#include "services/charset/host_charset.h"
 #include "services/files/host_file_system.h"
 #include "services/text.h"
 
@@ -22,10 +23,11 @@ struct CheckResult {
 [[nodiscard]] CheckResult check_data_set(HostFileSystem& host, const Text& entry);
 
 // The whole check command: the report's lines on out, or "vornel10: " and the failure on
-// errors. Returns the exit status: the report's, or 2 when the data set cannot be read or the
-// report cannot be written.
-[[nodiscard]] int run_check(HostFileSystem& host, const Text& entry, std::ostream& out,
-                            std::ostream& errors);
+// errors, both in the streams' character set (the locale's on Linux, code page 437 bytes on
+// Windows, as the redirected screens are). Returns the exit status: the report's, or 2 when the
+// data set cannot be read or the report cannot be written.
+[[nodiscard]] int run_check(HostFileSystem& host, const Text& entry, const HostCharset& streams,
+                            std::ostream& out, std::ostream& errors);
 
 inline constexpr int kCheckUnreadable = 2;
 

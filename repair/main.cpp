@@ -14,6 +14,7 @@
 #include "repair/check_mode.h"
 #include "repair/command_line.h"
 #include "repair/run_sequence.h"
+#include "services/charset/host_charset.h"
 #include "services/console/console.h"
 #include "services/ending/run_ending.h"
 #include "services/files/host_file_system.h"
@@ -63,7 +64,8 @@ int run_command(const vornel::Command& command) {
                   << '\n';
         return vornel::kUsageStatus;
       }
-      return vornel::run_check(host, *typed, std::cout, std::cerr);
+      return vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), std::cout,
+                               std::cerr);
     }
     case vornel::CommandKind::kKeys:
       return vornel::run_key_probe(command.keys_log);

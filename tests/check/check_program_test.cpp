@@ -192,7 +192,8 @@ TEST(CheckCommand, AReportThatCannotBeWrittenIsAFailure) {
   std::ostringstream errors;
   out.setstate(std::ios::badbit);
 
-  EXPECT_EQ(run_check(host, folder.typed(), out, errors), kCheckUnreadable);
+  EXPECT_EQ(run_check(host, folder.typed(), HostCharset::code_page_bytes(), out, errors),
+            kCheckUnreadable);
   EXPECT_EQ(errors.str(), "vornel10: the report could not be written\n");
 }
 

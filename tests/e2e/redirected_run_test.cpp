@@ -118,6 +118,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadPathCase{"MissingDrive", [](const std::string&) { return std::string("Q:\\paf"); }}),
     CaseName{});
 
+// --check names the data path in the character set of the streams, as a transcript does: the
+// locale's on Linux (UTF-8 here), code page 437 bytes on Windows.
+TEST(CheckCommand, NamesAnAccentedPathInTheStreamsSet) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "n\xC3\xA9");
+  ProcessOptions options;
+  options.arguments = {"--check", folder.typed() + "/n\xC3\xA9"};
+  options.environment = {{"LC_ALL", "C.UTF-8"}};
+
+  ProcessEnd end = run_program("", options);
+
+  const std::string shown = driving_windows_program() ? "n\x82" : "n\xC3\xA9";
+  EXPECT_EQ(end.status, 2);
+  EXPECT_EQ(end.errors,
+            "vornel10: NOTES2.DAT in " + folder.typed() + "/" + shown + "\\: File not found\n");
+}
+
 TEST(RedirectedFatal, InputEndingAtThePathPromptEndsWithNoResume) {
   ProcessEnd end = run_program("\n");
   EXPECT_EQ(end.status, 1);
