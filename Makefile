@@ -206,7 +206,24 @@ wine-prefix:
 	@mkdir -p $(BUILD_WIN_TESTS)
 	@[ -f $(WINE_PREFIX)/system.reg ] || $(WINE_ENV) $(WINE) wineboot --init >/dev/null 2>&1
 	@$(WINE_ENV) wineserver -p60 2>/dev/null || true  # one already running is kept
+	@$(MAKE) wine-prefix-nobody
 	@$(WINE_ENV) $(WINE) cmd /c exit >/dev/null 2>&1
+
+# A prefix of nobody's own, for the test of a data set that nobody may read but not write (wine
+# runs only in a prefix of the user's own, and root ignores a file's permissions). Made as root
+# where setpriv is there and nobody can reach the tree; elsewhere that test skips. Wine writes
+# the prefix's registry when its server ends, so the making waits for that.
+WINE_NOBODY_HOME  := $(abspath $(BUILD_WIN_TESTS))/wine-nobody
+.PHONY: wine-prefix-nobody
+wine-prefix-nobody:
+	@if [ "$$(id -u)" = 0 ] && [ -x /usr/bin/setpriv ] && \
+	    [ ! -f $(WINE_NOBODY_HOME)/prefix/system.reg ]; then \
+	  mkdir -p $(WINE_NOBODY_HOME) && chown nobody:nogroup $(WINE_NOBODY_HOME) && \
+	  /usr/bin/setpriv --reuid=nobody --regid=nogroup --clear-groups env \
+	    HOME=$(WINE_NOBODY_HOME) WINEPREFIX=$(WINE_NOBODY_HOME)/prefix WINEDEBUG=-all \
+	    WINEDLLOVERRIDES="mscoree,mshtml=" sh -c '$(WINE) wineboot --init && wineserver -w' \
+	    >/dev/null 2>&1 || true; \
+	fi
 
 test-windows: deps-test build package-windows
 	$(call install_missing,$(WINE_PACKAGES),--no-install-recommends)
@@ -217,6 +234,7 @@ test-windows: deps-test build package-windows
 	@cd $(BUILD_WIN_TESTS) && $(WINE_ENV) ctest --output-on-failure --timeout 300 -j $(JOBS) \
 	  $(WINE_RETRY) -O ctest.log
 	@cd $(BUILD) && $(WINE_ENV) VORNEL10_WINDOWS=$(abspath $(BUILD_WIN))/vornel10.exe \
+	  VORNEL10_WINE_NOBODY_HOME=$(WINE_NOBODY_HOME) \
 	  ctest --output-on-failure --timeout 300 -j $(JOBS) -L windows $(WINE_RETRY) \
 	  -O ctest-windows.log
 	@$(WINE_ENV) wineserver -k 2>/dev/null || true

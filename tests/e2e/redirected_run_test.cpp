@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -190,15 +191,19 @@ TEST(ReadOnlyNotesFile, NoResumeAtTheFirstWriteAndTheFileUnchanged) {
   if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) {
     GTEST_SKIP() << "needs root and setpriv to run as another user";
   }
+  ProcessOptions options;
   if (driving_windows_program()) {
-    GTEST_SKIP() << "wine runs only in a prefix of the user's own; the Windows host's refusal of "
-                    "a read-only file is tested through its error table";
+    // Wine runs only in a prefix of the user's own: make test-windows makes one for nobody.
+    const char* home = std::getenv("VORNEL10_WINE_NOBODY_HOME");
+    if (home == nullptr || !std::filesystem::exists(std::string(home) + "/prefix/system.reg")) {
+      GTEST_SKIP() << "no wine prefix of nobody's own (make test-windows makes one, as root)";
+    }
+    options.environment = {{"HOME", home}, {"WINEPREFIX", std::string(home) + "/prefix"}};
   }
   TempFolder folder;
   dataset::Generated data = sample();
   write_set(folder, data.set);
   chmod(folder.path().c_str(), 0755);
-  ProcessOptions options;
   options.prefix = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
   ProcessEnd end = run_program("\n" + folder.typed() + "\n", options);
   if (end.status == 127) GTEST_SKIP() << "the program cannot be reached as nobody";
