@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vornel {
 
@@ -16,13 +15,5 @@ namespace vornel {
 [[nodiscard]] std::optional<std::string> utf8_of_utf16(std::wstring_view units);
 // The UTF-16 units of UTF-8 bytes, or nullopt when the bytes are not well-formed UTF-8.
 [[nodiscard]] std::optional<std::wstring> utf16_of_utf8(std::string_view bytes);
-
-// As utf8_of_utf16, but each unpaired surrogate (or unit out of range) becomes U+FFFD, the
-// replacement character: for texts that must be kept whatever they hold.
-[[nodiscard]] std::string utf8_of_utf16_replacing(std::wstring_view units);
-
-// The arguments of a wide entry point (wmain) as UTF-8; unpaired surrogates become U+FFFD, so
-// an argument that cannot be told exactly matches no option.
-[[nodiscard]] std::vector<std::string> utf8_arguments(int argc, const wchar_t* const* argv);
 
 }  // namespace vornel

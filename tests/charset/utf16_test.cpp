@@ -51,36 +51,15 @@ TEST(Utf16, IllFormedUtf8IsRefused) {
   for (const std::string& bytes : cases) EXPECT_EQ(utf16_of_utf8(bytes), std::nullopt) << bytes;
 }
 
-TEST(Utf16, UnpairedSurrogatesAreRefusedOrReplaced) {
-  struct Case {
-    std::wstring utf16;
-    std::string replaced;
+TEST(Utf16, UnpairedSurrogatesAreRefused) {
+  const std::wstring cases[] = {
+      {L'a', wchar_t{0xD800}},                              // high at the end
+      {wchar_t{0xD800}, L'b'},                              // high before no low
+      {wchar_t{0xDC00}, L'c'},                              // low alone
+      {wchar_t{0xDC00}, wchar_t{0xD800}},                   // in the wrong order
+      {wchar_t{0xD800}, wchar_t{0xD83D}, wchar_t{0xDE00}},  // a high one, then a whole pair
   };
-  const Case cases[] = {
-      {{L'a', wchar_t{0xD800}}, "a\xEF\xBF\xBD"},  // high at the end
-      {{wchar_t{0xD800}, L'b'},
-       "\xEF\xBF\xBD"
-       "b"},  // high before no low
-      {{wchar_t{0xDC00}, L'c'},
-       "\xEF\xBF\xBD"
-       "c"},                                                             // low alone
-      {{wchar_t{0xDC00}, wchar_t{0xD800}}, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // in the wrong order
-      {{wchar_t{0xD800}, wchar_t{0xD83D}, wchar_t{0xDE00}},
-       "\xEF\xBF\xBD\xF0\x9F\x98\x80"},  // a high one, then a whole pair
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(utf8_of_utf16(c.utf16), std::nullopt) << c.replaced;
-    EXPECT_EQ(utf8_of_utf16_replacing(c.utf16), c.replaced);
-  }
-}
-
-TEST(Utf16, WideArgumentsBecomeUtf8) {
-  const std::wstring accented = {L'M', wchar_t{0xFC}, L'l', L'l', L'e', L'r'};
-  const std::wstring broken = {L'-', wchar_t{0xDC00}};
-  const wchar_t* argv[] = {L"vornel10.exe", L"--check", accented.c_str(), broken.c_str(), nullptr};
-  EXPECT_EQ(utf8_arguments(4, argv), (std::vector<std::string>{"vornel10.exe", "--check",
-                                                               "M\xC3\xBCller", "-\xEF\xBF\xBD"}));
-  EXPECT_TRUE(utf8_arguments(0, argv).empty());
+  for (const std::wstring& units : cases) EXPECT_EQ(utf8_of_utf16(units), std::nullopt);
 }
 
 // The UTF-8 set is the program's own: a test process runs in the C locale (nothing here sets
