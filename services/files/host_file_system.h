@@ -18,12 +18,33 @@ namespace vornel {
 // What kind of object an open descriptor refers to.
 enum class HostFileKind { kRegular, kDirectory, kCharacterDevice, kOther };
 
-// The status of an open descriptor (fstat).
+// Which file an object is, whatever names lead to it: the device (volume) it lies on and its
+// number there. Two descriptors with the same identity reach the same file.
+struct HostFileId {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const HostFileId&, const HostFileId&) = default;
+};
+
+// The status of an open descriptor (fstat), or of a name in a held folder.
 struct HostStatus {
   int result = 0;  // 0, or -errno
   HostFileKind kind = HostFileKind::kOther;
   std::int64_t size = 0;
+  HostFileId id;
+  std::uint64_t links = 1;  // how many names the file has (hard links)
+
+  // The status of a call that failed with -errno.
+  [[nodiscard]] static HostStatus failure(int result) {
+    HostStatus status;
+    status.result = result;
+    return status;
+  }
 };
+
+// A lock on a whole open file that other programs see: shared while reading, exclusive while
+// writing.
+enum class HostLock { kShared, kExclusive };
 
 // The names in a directory, without "." and "..", in no particular order.
 struct HostListing {
@@ -90,6 +111,25 @@ class HostFileSystem {
   // The character set of the host's file names. Hosts that do not say keep names as code page
   // 437 bytes.
   [[nodiscard]] virtual HostCharset name_charset() { return HostCharset::code_page_bytes(); }
+
+  // A held folder: a descriptor of the folder itself, closed with close(). While it is held,
+  // the files opened in it are named relative to it, so that a rename or a replacement of the
+  // folder or of a folder above it cannot send a later open to another folder. On a host that
+  // can, others cannot rename or remove the folder while it is held. A descriptor, or -errno
+  // (-ENOTDIR for an object that is not a folder).
+  [[nodiscard]] virtual int open_folder(const std::string& path) = 0;
+  // Opens the entry of a held folder by its name (one component, no separator), following a
+  // symbolic link as open() does. A descriptor, or -errno.
+  [[nodiscard]] virtual int open_in(int folder, const std::string& name, HostOpenMode mode) = 0;
+  // The names in a held folder, as list_directory gives them.
+  [[nodiscard]] virtual HostListing list_folder(int folder) = 0;
+  // The status of the file that the name in a held folder leads to now, without opening it.
+  [[nodiscard]] virtual HostStatus status_in(int folder, const std::string& name) = 0;
+  // Locks the whole open file without waiting, so that other programs that lock it, or (where
+  // the host has share modes) that would write it, are kept out until the descriptor is
+  // closed. 0; -EAGAIN when another program holds the file so that this lock cannot be had;
+  // -ENOLCK (or another -errno) when the file system cannot lock at all.
+  [[nodiscard]] virtual int lock(int fd, HostLock lock) = 0;
 };
 
 // Passes every call to another host unchanged: the base of hosts that change only a few calls.
@@ -118,6 +158,17 @@ class ForwardingHostFileSystem : public HostFileSystem {
   [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
   [[nodiscard]] std::optional<HostDrives> own_drives() override { return inner_.own_drives(); }
   [[nodiscard]] HostCharset name_charset() override { return inner_.name_charset(); }
+  [[nodiscard]] int open_folder(const std::string& path) override {
+    return inner_.open_folder(path);
+  }
+  [[nodiscard]] int open_in(int folder, const std::string& name, HostOpenMode mode) override {
+    return inner_.open_in(folder, name, mode);
+  }
+  [[nodiscard]] HostListing list_folder(int folder) override { return inner_.list_folder(folder); }
+  [[nodiscard]] HostStatus status_in(int folder, const std::string& name) override {
+    return inner_.status_in(folder, name);
+  }
+  [[nodiscard]] int lock(int fd, HostLock lock) override { return inner_.lock(fd, lock); }
 
  protected:
   HostFileSystem& inner_;

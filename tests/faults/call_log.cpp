@@ -46,6 +46,31 @@ HostListing CallLog::list_directory(const std::string& path) {
   return inner_.list_directory(path);
 }
 
+int CallLog::open_folder(const std::string& path) {
+  note(HostCall::kOpenFolder, path);
+  return inner_.open_folder(path);
+}
+
+int CallLog::open_in(int folder, const std::string& name, HostOpenMode mode) {
+  note(HostCall::kOpen, name, mode);
+  return inner_.open_in(folder, name, mode);
+}
+
+HostListing CallLog::list_folder(int folder) {
+  note(HostCall::kListDirectory);
+  return inner_.list_folder(folder);
+}
+
+HostStatus CallLog::status_in(int folder, const std::string& name) {
+  note(HostCall::kStatus, name);
+  return inner_.status_in(folder, name);
+}
+
+int CallLog::lock(int fd, HostLock lock) {
+  note(HostCall::kLock);
+  return inner_.lock(fd, lock);
+}
+
 HostDirectory CallLog::working_directory() {
   note(HostCall::kWorkingDirectory);
   return inner_.working_directory();

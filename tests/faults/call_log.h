@@ -44,6 +44,13 @@ class CallLog : public HostFileSystem {
   [[nodiscard]] HostDirectory working_directory() override;
   [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
   [[nodiscard]] std::optional<HostDrives> own_drives() override { return inner_.own_drives(); }
+  [[nodiscard]] HostCharset name_charset() override { return inner_.name_charset(); }
+  // Opens and statuses in a held folder are logged with the entry's name as their path.
+  [[nodiscard]] int open_folder(const std::string& path) override;
+  [[nodiscard]] int open_in(int folder, const std::string& name, HostOpenMode mode) override;
+  [[nodiscard]] HostListing list_folder(int folder) override;
+  [[nodiscard]] HostStatus status_in(int folder, const std::string& name) override;
+  [[nodiscard]] int lock(int fd, HostLock lock) override;
 
  private:
   void note(HostCall kind, std::string path = {}, HostOpenMode mode = {}, std::int64_t offset = 0);

@@ -153,6 +153,8 @@ std::vector<SweepCase> sweep_cases() {
       {"ListDirectory", HostCall::kListDirectory},
       {"WorkingDirectory", HostCall::kWorkingDirectory},
       {"SyncData", HostCall::kSyncData},
+      {"OpenFolder", HostCall::kOpenFolder},
+      {"Lock", HostCall::kLock},
   }};
   std::vector<SweepCase> cases;
   for (const Variant& variant : kVariants) {

@@ -149,7 +149,7 @@ class TreeHost : public HostFileSystem {
   std::int64_t pread(int, char*, std::size_t, std::int64_t) override { return -ENOSYS; }
   std::int64_t pwrite(int, const char*, std::size_t, std::int64_t) override { return -ENOSYS; }
   int close(int) override { return -ENOSYS; }
-  HostStatus status(int) override { return {-ENOSYS, HostFileKind::kOther, 0}; }
+  HostStatus status(int) override { return HostStatus::failure(-ENOSYS); }
   int sync_data(int) override { return -ENOSYS; }
   HostListing list_directory(const std::string& path) override {
     if (auto refusal = refusals.find(path); refusal != refusals.end())
@@ -161,6 +161,11 @@ class TreeHost : public HostFileSystem {
   HostDirectory working_directory() override { return cwd; }
   std::string drive_mappings() override { return ""; }
   std::optional<HostDrives> own_drives() override { return std::nullopt; }
+  int open_folder(const std::string&) override { return -ENOSYS; }
+  int open_in(int, const std::string&, HostOpenMode) override { return -ENOSYS; }
+  HostListing list_folder(int) override { return {-ENOSYS, {}}; }
+  HostStatus status_in(int, const std::string&) override { return HostStatus::failure(-ENOSYS); }
+  int lock(int, HostLock) override { return -ENOSYS; }
 };
 
 struct LocateCase {

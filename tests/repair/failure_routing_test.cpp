@@ -146,31 +146,17 @@ TEST(BadBlockNumber, TheReportNamesTheSameAddressEveryTime) {
 }
 
 // A host on which NOTES2.DAT may be read but not written, as for a read-only file.
-class ReadOnlyNotes : public HostFileSystem {
+class ReadOnlyNotes : public ForwardingHostFileSystem {
  public:
-  explicit ReadOnlyNotes(HostFileSystem& inner) : inner_(inner) {}
+  using ForwardingHostFileSystem::ForwardingHostFileSystem;
   int open(const std::string& path, HostOpenMode mode) override {
     if (path.ends_with("NOTES2.DAT") && mode.access != HostAccess::kRead) return -EACCES;
     return inner_.open(path, mode);
   }
-  std::int64_t pread(int fd, char* bytes, std::size_t count, std::int64_t offset) override {
-    return inner_.pread(fd, bytes, count, offset);
+  int open_in(int folder, const std::string& name, HostOpenMode mode) override {
+    if (name.ends_with("NOTES2.DAT") && mode.access != HostAccess::kRead) return -EACCES;
+    return inner_.open_in(folder, name, mode);
   }
-  std::int64_t pwrite(int fd, const char* bytes, std::size_t count, std::int64_t offset) override {
-    return inner_.pwrite(fd, bytes, count, offset);
-  }
-  int close(int fd) override { return inner_.close(fd); }
-  HostStatus status(int fd) override { return inner_.status(fd); }
-  int sync_data(int fd) override { return inner_.sync_data(fd); }
-  HostListing list_directory(const std::string& path) override {
-    return inner_.list_directory(path);
-  }
-  HostDirectory working_directory() override { return inner_.working_directory(); }
-  std::string drive_mappings() override { return inner_.drive_mappings(); }
-  std::optional<HostDrives> own_drives() override { return inner_.own_drives(); }
-
- private:
-  HostFileSystem& inner_;
 };
 
 TEST(ReadOnlyNotesFile, PassesTheCheckThenFailsAtTheFirstWriteLeavingItUnchanged) {

@@ -62,7 +62,7 @@ int FaultInjectingHostFileSystem::close(int fd) {
 }
 
 HostStatus FaultInjectingHostFileSystem::status(int fd) {
-  if (auto fault = next_call(HostCall::kStatus)) return {-fault->error, HostFileKind::kOther, 0};
+  if (auto fault = next_call(HostCall::kStatus)) return HostStatus::failure(-fault->error);
   return inner_.status(fd);
 }
 
@@ -74,6 +74,35 @@ int FaultInjectingHostFileSystem::sync_data(int fd) {
 HostListing FaultInjectingHostFileSystem::list_directory(const std::string& path) {
   if (auto fault = next_call(HostCall::kListDirectory)) return {-fault->error, {}};
   return inner_.list_directory(path);
+}
+
+int FaultInjectingHostFileSystem::open_folder(const std::string& path) {
+  if (auto fault = next_call(HostCall::kOpenFolder)) return -fault->error;
+  int fd = inner_.open_folder(path);
+  if (fd >= 0) descriptors_.insert(fd);
+  return fd;
+}
+
+int FaultInjectingHostFileSystem::open_in(int folder, const std::string& name, HostOpenMode mode) {
+  if (auto fault = next_call(HostCall::kOpen)) return -fault->error;
+  int fd = inner_.open_in(folder, name, mode);
+  if (fd >= 0) descriptors_.insert(fd);
+  return fd;
+}
+
+HostListing FaultInjectingHostFileSystem::list_folder(int folder) {
+  if (auto fault = next_call(HostCall::kListDirectory)) return {-fault->error, {}};
+  return inner_.list_folder(folder);
+}
+
+HostStatus FaultInjectingHostFileSystem::status_in(int folder, const std::string& name) {
+  if (auto fault = next_call(HostCall::kStatus)) return HostStatus::failure(-fault->error);
+  return inner_.status_in(folder, name);
+}
+
+int FaultInjectingHostFileSystem::lock(int fd, HostLock lock) {
+  if (auto fault = next_call(HostCall::kLock)) return -fault->error;
+  return inner_.lock(fd, lock);
 }
 
 HostDirectory FaultInjectingHostFileSystem::working_directory() {

@@ -14,7 +14,8 @@
 
 namespace vornel {
 
-// The kinds of host call, for counting and for failing them.
+// The kinds of host call, for counting and for failing them. An open in a held folder counts
+// as an open, the listing of a held folder as a listing, the status of a name in it as a status.
 enum class HostCall {
   kOpen,
   kPread,
@@ -23,9 +24,11 @@ enum class HostCall {
   kStatus,
   kListDirectory,
   kWorkingDirectory,
-  kSyncData
+  kSyncData,
+  kOpenFolder,
+  kLock
 };
-inline constexpr std::size_t kHostCallKinds = 8;
+inline constexpr std::size_t kHostCallKinds = 10;
 
 // Passes every call to another host, counts the calls of each kind, keeps track of the
 // descriptors still open, and fails chosen calls. A failed close still closes the descriptor,
@@ -62,6 +65,11 @@ class FaultInjectingHostFileSystem : public HostFileSystem {
   [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
   [[nodiscard]] std::optional<HostDrives> own_drives() override { return inner_.own_drives(); }
   [[nodiscard]] HostCharset name_charset() override { return inner_.name_charset(); }
+  [[nodiscard]] int open_folder(const std::string& path) override;
+  [[nodiscard]] int open_in(int folder, const std::string& name, HostOpenMode mode) override;
+  [[nodiscard]] HostListing list_folder(int folder) override;
+  [[nodiscard]] HostStatus status_in(int folder, const std::string& name) override;
+  [[nodiscard]] int lock(int fd, HostLock lock) override;
 
  private:
   struct Fault {

@@ -37,7 +37,14 @@ bool ends_in_slash(const std::string& path) {
 MemoryHostFileSystem::MemoryHostFileSystem(std::string drive_mappings,
                                            std::string working_directory)
     : drive_mappings_(std::move(drive_mappings)), working_directory_(std::move(working_directory)) {
-  nodes_["/"].folder = true;
+  new_node("/").folder = true;
+}
+
+MemoryHostFileSystem::Node& MemoryHostFileSystem::new_node(const std::string& key) {
+  Node& node = nodes_[key];
+  node = Node{};
+  node.id = next_id_++;
+  return node;
 }
 
 void MemoryHostFileSystem::count_call() {
@@ -81,7 +88,7 @@ bool MemoryHostFileSystem::make_folders(const std::string& canonical_path) {
     so_far += "/" + piece;
     auto existing = nodes_.find(so_far);
     if (existing != nodes_.end() && !existing->second.folder) return false;
-    nodes_[so_far].folder = true;
+    if (existing == nodes_.end()) new_node(so_far).folder = true;
   }
   return true;
 }
@@ -99,7 +106,7 @@ bool MemoryHostFileSystem::add_file(const std::string& path, std::string bytes, 
   auto existing = nodes_.find(key);
   if (existing != nodes_.end() && existing->second.folder) return false;
   if (!make_folders(parent_of(key))) return false;
-  Node& node = nodes_[key];
+  Node& node = existing != nodes_.end() ? existing->second : new_node(key);
   node.folder = false;
   node.read_only = read_only;
   node.bytes = std::move(bytes);
@@ -133,8 +140,7 @@ int MemoryHostFileSystem::open(const std::string& path, HostOpenMode mode) {
   }
   if (mode.creation == HostCreation::kOpenExisting) return -ENOENT;
   if (ends_in_slash(path)) return -EISDIR;
-  nodes_[key] = Node{};
-  return open_existing(nodes_[key], key, mode);
+  return open_existing(new_node(key), key, mode);
 }
 
 int MemoryHostFileSystem::open_existing(Node& node, const std::string& key, HostOpenMode mode) {
@@ -190,10 +196,13 @@ int MemoryHostFileSystem::close(int fd) {
 HostStatus MemoryHostFileSystem::status(int fd) {
   count_call();
   Descriptor* descriptor = find(fd);
-  if (descriptor == nullptr) return {-EBADF, HostFileKind::kOther, 0};
-  const Node& node = nodes_.at(descriptor->path);
-  if (node.folder) return {0, HostFileKind::kDirectory, 0};
-  return {0, HostFileKind::kRegular, static_cast<std::int64_t>(node.bytes.size())};
+  if (descriptor == nullptr) return HostStatus::failure(-EBADF);
+  return status_of(nodes_.at(descriptor->path));
+}
+
+HostStatus MemoryHostFileSystem::status_of(const Node& node) {
+  if (node.folder) return {0, HostFileKind::kDirectory, 0, {1, node.id}, 1};
+  return {0, HostFileKind::kRegular, static_cast<std::int64_t>(node.bytes.size()), {1, node.id}, 1};
 }
 
 int MemoryHostFileSystem::sync_data(int fd) {
@@ -218,6 +227,58 @@ HostListing MemoryHostFileSystem::list_directory(const std::string& path) {
     if (rest.find('/') == std::string::npos) listing.names.push_back(std::move(rest));
   }
   return listing;
+}
+
+int MemoryHostFileSystem::open_folder(const std::string& path) {
+  count_call();
+  std::string key = canonical(path);
+  if (key.empty()) return -ENOENT;
+  if (int parents = check_parents(key); parents != 0) return parents;
+  auto folder = nodes_.find(key);
+  if (folder == nodes_.end()) return -ENOENT;
+  if (!folder->second.folder) return -ENOTDIR;
+  int fd = next_fd_++;
+  descriptors_[fd] = Descriptor{key, HostAccess::kRead};
+  return fd;
+}
+
+std::string MemoryHostFileSystem::path_in(int folder, const std::string& name) {
+  Descriptor* descriptor = find(folder);
+  if (descriptor == nullptr || !nodes_.at(descriptor->path).folder) return {};
+  if (name.empty() || name.find('/') != std::string::npos) return {};
+  return canonical(descriptor->path + "/" + name);
+}
+
+int MemoryHostFileSystem::open_in(int folder, const std::string& name, HostOpenMode mode) {
+  std::string path = path_in(folder, name);
+  if (path.empty()) {
+    count_call();
+    return -EBADF;
+  }
+  return open(path, mode);
+}
+
+HostListing MemoryHostFileSystem::list_folder(int folder) {
+  Descriptor* descriptor = find(folder);
+  if (descriptor == nullptr) {
+    count_call();
+    return {-EBADF, {}};
+  }
+  return list_directory(descriptor->path);
+}
+
+HostStatus MemoryHostFileSystem::status_in(int folder, const std::string& name) {
+  count_call();
+  std::string path = path_in(folder, name);
+  if (path.empty()) return HostStatus::failure(-EBADF);
+  auto node = nodes_.find(path);
+  if (node == nodes_.end()) return HostStatus::failure(-ENOENT);
+  return status_of(node->second);
+}
+
+int MemoryHostFileSystem::lock(int fd, HostLock) {
+  count_call();
+  return find(fd) == nullptr ? -EBADF : 0;
 }
 
 HostDirectory MemoryHostFileSystem::working_directory() {

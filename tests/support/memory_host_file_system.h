@@ -57,6 +57,13 @@ class MemoryHostFileSystem : public HostFileSystem {
   [[nodiscard]] std::string drive_mappings() override { return drive_mappings_; }
   // A POSIX-like host: C: is the root, the other drives the mappings.
   [[nodiscard]] std::optional<HostDrives> own_drives() override { return std::nullopt; }
+  // A held folder is a descriptor of the folder's path; files are found in it by that path, and
+  // every lock is granted.
+  [[nodiscard]] int open_folder(const std::string& path) override;
+  [[nodiscard]] int open_in(int folder, const std::string& name, HostOpenMode mode) override;
+  [[nodiscard]] HostListing list_folder(int folder) override;
+  [[nodiscard]] HostStatus status_in(int folder, const std::string& name) override;
+  [[nodiscard]] int lock(int fd, HostLock lock) override;
 
  private:
   struct Node {
@@ -64,6 +71,7 @@ class MemoryHostFileSystem : public HostFileSystem {
     bool read_only = false;  // files only
     bool listable = true;    // folders only
     std::string bytes;
+    std::uint64_t id = 0;  // the file's own number, which its identity is made of
   };
   struct Descriptor {
     std::string path;
@@ -79,6 +87,11 @@ class MemoryHostFileSystem : public HostFileSystem {
   [[nodiscard]] bool make_folders(const std::string& canonical_path);
   [[nodiscard]] Descriptor* find(int fd);
   [[nodiscard]] int open_existing(Node& node, const std::string& key, HostOpenMode mode);
+  // The path of an entry of a held folder; empty when the descriptor holds no folder or the
+  // name is not one component.
+  [[nodiscard]] std::string path_in(int folder, const std::string& name);
+  [[nodiscard]] static HostStatus status_of(const Node& node);
+  Node& new_node(const std::string& key);
 
   std::string drive_mappings_;
   std::string working_directory_;
@@ -86,6 +99,7 @@ class MemoryHostFileSystem : public HostFileSystem {
   std::map<int, Descriptor> descriptors_;
   std::vector<Write> writes_;
   int next_fd_ = 3;
+  std::uint64_t next_id_ = 1;
   std::int64_t calls_ = 0;
   std::int64_t most_calls_ = std::numeric_limits<std::int64_t>::max();
 };

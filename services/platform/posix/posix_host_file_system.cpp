@@ -1,5 +1,7 @@
 // The real host file system: each operation is one system call (a directory listing is one
-// opendir/readdir/closedir round), with the result or -errno handed back as it came.
+// opendir/readdir/closedir round), with the result or -errno handed back as it came. Held
+// folders are directory descriptors that the opens in them are relative to (openat); locks are
+// open file description locks (fcntl F_OFD_SETLK).
 #include "services/platform/posix/posix_host_file_system.h"
 
 #include <dirent.h>
@@ -59,6 +61,28 @@ HostFileKind kind_of(mode_t mode) {
   return HostFileKind::kOther;
 }
 
+HostStatus status_of(const struct stat& info) {
+  return {
+      0, kind_of(info.st_mode), static_cast<std::int64_t>(info.st_size),
+      HostFileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+      static_cast<std::uint64_t>(info.st_nlink)};
+}
+
+// The names of an opened directory stream, which is closed after.
+HostListing names_in(DIR* opened) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opened, ::closedir);
+  if (!dir) return {-errno, {}};
+  HostListing listing;
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") listing.names.push_back(std::move(name));
+    errno = 0;
+  }
+  if (errno != 0) return {-errno, {}};
+  return listing;
+}
+
 }  // namespace
 
 PosixHostFileSystem::PosixHostFileSystem()
@@ -90,8 +114,8 @@ int PosixHostFileSystem::close(int fd) {
 
 HostStatus PosixHostFileSystem::status(int fd) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return {-errno, HostFileKind::kOther, 0};
-  return {0, kind_of(info.st_mode), static_cast<std::int64_t>(info.st_size)};
+  if (::fstat(fd, &info) != 0) return HostStatus::failure(-errno);
+  return status_of(info);
 }
 
 int PosixHostFileSystem::sync_data(int fd) {
@@ -99,17 +123,52 @@ int PosixHostFileSystem::sync_data(int fd) {
 }
 
 HostListing PosixHostFileSystem::list_directory(const std::string& path) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
-  if (!dir) return {-errno, {}};
-  HostListing listing;
-  errno = 0;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") listing.names.push_back(std::move(name));
-    errno = 0;
+  return names_in(::opendir(path.c_str()));
+}
+
+int PosixHostFileSystem::open_folder(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+  return fd >= 0 ? fd : -errno;
+}
+
+int PosixHostFileSystem::open_in(int folder, const std::string& name, HostOpenMode mode) {
+  if (name.empty() || name.find('/') != std::string::npos) return -EINVAL;
+  int fd = ::openat(folder, name.c_str(), open_flags(mode), kCreatedFileMode);
+  return fd >= 0 ? fd : -errno;
+}
+
+HostListing PosixHostFileSystem::list_folder(int folder) {
+  // The listing reads through a descriptor of its own, so the held one keeps its place.
+  int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (copy < 0) return {-errno, {}};
+  DIR* dir = ::fdopendir(copy);
+  if (dir == nullptr) {
+    const int error = errno;
+    ::close(copy);
+    return {-error, {}};
   }
-  if (errno != 0) return {-errno, {}};
-  return listing;
+  return names_in(dir);
+}
+
+HostStatus PosixHostFileSystem::status_in(int folder, const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return HostStatus::failure(-EINVAL);
+  struct stat info {};
+  if (::fstatat(folder, name.c_str(), &info, 0) != 0) return HostStatus::failure(-errno);
+  return status_of(info);
+}
+
+int PosixHostFileSystem::lock(int fd, HostLock lock) {
+  // An open file description lock on the whole file: other programs' fcntl record locks
+  // conflict with it, and it lasts as long as the descriptor, whoever else closes the file.
+  struct flock whole {};
+  whole.l_type = lock == HostLock::kExclusive ? F_WRLCK : F_RDLCK;
+  whole.l_whence = SEEK_SET;
+  whole.l_start = 0;
+  whole.l_len = 0;
+  if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return 0;
+  // EACCES and EAGAIN both mean that another program holds a lock in the way.
+  if (errno == EACCES || errno == EAGAIN) return -EAGAIN;
+  return -errno;
 }
 
 HostDirectory PosixHostFileSystem::working_directory() {

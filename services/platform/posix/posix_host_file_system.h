@@ -1,5 +1,5 @@
-// The real host file system on a POSIX system: one system call per operation, no caching, no
-// locks, descriptors that close on exec.
+// The real host file system on a POSIX system: one system call per operation, no caching,
+// descriptors that close on exec, folders held as descriptors, whole-file advisory locks.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace vornel {
 
-// The real host: one system call per operation, no caching, no locks, descriptors close on exec.
+// The real host: one system call per operation, no caching, descriptors close on exec.
 class PosixHostFileSystem : public HostFileSystem {
  public:
   // The drive mappings come from the environment variable VORNEL_DRIVES, and the character set
@@ -33,6 +33,12 @@ class PosixHostFileSystem : public HostFileSystem {
   // C: is the root; the other drives are the mappings.
   [[nodiscard]] std::optional<HostDrives> own_drives() override { return std::nullopt; }
   [[nodiscard]] HostCharset name_charset() override { return charset_; }
+  [[nodiscard]] int open_folder(const std::string& path) override;
+  [[nodiscard]] int open_in(int folder, const std::string& name, HostOpenMode mode) override;
+  [[nodiscard]] HostListing list_folder(int folder) override;
+  [[nodiscard]] HostStatus status_in(int folder, const std::string& name) override;
+  // An open file description lock (fcntl F_OFD_SETLK) on the whole file.
+  [[nodiscard]] int lock(int fd, HostLock lock) override;
 
  private:
   std::string drive_mappings_;

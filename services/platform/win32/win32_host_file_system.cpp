@@ -128,42 +128,146 @@ DWORD transfer_size(std::size_t count) {
   return static_cast<DWORD>(count < kMost ? count : kMost);
 }
 
+HostStatus status_of_handle(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return HostStatus::failure(last_error());
+  const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  const HostFileKind kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                                ? HostFileKind::kDirectory
+                                : HostFileKind::kRegular;
+  const std::uint64_t index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  return {0,
+          kind,
+          static_cast<std::int64_t>(size),
+          {info.dwVolumeSerialNumber, index},
+          info.nNumberOfLinks};
+}
+
 }  // namespace
 
 Win32HostFileSystem::~Win32HostFileSystem() {
-  for (void* handle : handles_) {
-    if (handle != nullptr) CloseHandle(handle);
+  for (const Entry& entry : entries_) {
+    if (entry.handle != nullptr) CloseHandle(entry.handle);
   }
 }
 
-void* Win32HostFileSystem::handle_of(int fd) const {
+const Win32HostFileSystem::Entry* Win32HostFileSystem::entry_of(int fd) const {
   if (fd < kFirstDescriptor) return nullptr;
   const auto index = static_cast<std::size_t>(fd - kFirstDescriptor);
-  return index < handles_.size() ? handles_[index] : nullptr;
+  if (index >= entries_.size() || entries_[index].handle == nullptr) return nullptr;
+  return &entries_[index];
+}
+
+void* Win32HostFileSystem::handle_of(int fd) const {
+  const Entry* entry = entry_of(fd);
+  return entry != nullptr ? entry->handle : nullptr;
+}
+
+int Win32HostFileSystem::add(Entry entry) {
+  std::size_t index = 0;
+  while (index < entries_.size() && entries_[index].handle != nullptr) ++index;
+  if (index == entries_.size()) {
+    if (entries_.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max() - 4)) {
+      CloseHandle(entry.handle);
+      return -EMFILE;
+    }
+    try {
+      entries_.push_back(std::move(entry));
+    } catch (...) {
+      CloseHandle(entry.handle);
+      return -ENOMEM;
+    }
+  } else {
+    entries_[index] = std::move(entry);
+  }
+  return static_cast<int>(index) + kFirstDescriptor;
 }
 
 int Win32HostFileSystem::open(const std::string& path, HostOpenMode mode) {
+  return open_path(path, mode);
+}
+
+int Win32HostFileSystem::open_path(const std::string& path, HostOpenMode mode) {
   if (int refusal = refusal_of(path)) return -refusal;
   auto wide = system_path(path);
   if (!wide) return -ENOENT;
   // Not inherited by child processes (no security attributes), like a descriptor that closes
   // on exec.
-  HANDLE handle =
-      CreateFileW(wide->c_str(), access_of(mode.access), FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, disposition_of(mode.creation), FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD access = access_of(mode.access);
+  HANDLE handle = CreateFileW(wide->c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              disposition_of(mode.creation), FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return last_error();
-  std::size_t index = 0;
-  while (index < handles_.size() && handles_[index] != nullptr) ++index;
-  if (index == handles_.size()) {
-    if (handles_.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max() - 4)) {
-      CloseHandle(handle);
-      return -EMFILE;
-    }
-    handles_.push_back(handle);
-  } else {
-    handles_[index] = handle;
+  return add(Entry{handle, access, {}});
+}
+
+int Win32HostFileSystem::open_folder(const std::string& path) {
+  if (int refusal = refusal_of(path)) return -refusal;
+  auto wide = system_path(path);
+  if (!wide) return -ENOENT;
+  // Without FILE_SHARE_DELETE: the folder cannot be renamed or removed while it is held.
+  HANDLE handle = CreateFileW(wide->c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return last_error();
+  HostStatus status = status_of_handle(handle);
+  if (status.result != 0 || status.kind != HostFileKind::kDirectory) {
+    CloseHandle(handle);
+    return status.result != 0 ? status.result : -ENOTDIR;
   }
-  return static_cast<int>(index) + kFirstDescriptor;
+  return add(Entry{handle, 0, path});
+}
+
+std::string Win32HostFileSystem::path_in(int folder, const std::string& name) const {
+  const Entry* entry = entry_of(folder);
+  if (entry == nullptr || entry->folder.empty()) return {};
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos) return {};
+  return entry->folder.back() == '/' ? entry->folder + name : entry->folder + "/" + name;
+}
+
+int Win32HostFileSystem::open_in(int folder, const std::string& name, HostOpenMode mode) {
+  std::string path = path_in(folder, name);
+  if (path.empty()) return -EBADF;
+  return open_path(path, mode);
+}
+
+HostListing Win32HostFileSystem::list_folder(int folder) {
+  const Entry* entry = entry_of(folder);
+  if (entry == nullptr || entry->folder.empty()) return {-EBADF, {}};
+  return list_directory(entry->folder);
+}
+
+HostStatus Win32HostFileSystem::status_in(int folder, const std::string& name) {
+  std::string path = path_in(folder, name);
+  if (path.empty()) return HostStatus::failure(-EBADF);
+  if (int refusal = refusal_of(path)) return HostStatus::failure(-refusal);
+  auto wide = system_path(path);
+  if (!wide) return HostStatus::failure(-ENOENT);
+  // No access asked and every sharing allowed: this looks at the file without disturbing
+  // whoever holds it.
+  HANDLE handle = CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return HostStatus::failure(last_error());
+  HostStatus status = status_of_handle(handle);
+  CloseHandle(handle);
+  return status;
+}
+
+int Win32HostFileSystem::lock(int fd, HostLock) {
+  const Entry* entry = entry_of(fd);
+  if (entry == nullptr || !entry->folder.empty()) return -EBADF;
+  // Others may go on reading the file; a program that has it open for writing makes the
+  // reopening fail with a sharing violation, and no one can open it for writing after.
+  HANDLE reopened = ReOpenFile(entry->handle, entry->access, FILE_SHARE_READ, 0);
+  if (reopened == INVALID_HANDLE_VALUE) {
+    const DWORD failure = GetLastError();
+    if (failure == ERROR_SHARING_VIOLATION || failure == ERROR_LOCK_VIOLATION) return -EAGAIN;
+    return -errno_of_windows_error(failure);
+  }
+  auto& held = entries_[static_cast<std::size_t>(fd - kFirstDescriptor)];
+  CloseHandle(held.handle);
+  held.handle = reopened;
+  return 0;
 }
 
 std::int64_t Win32HostFileSystem::pread(int fd, char* bytes, std::size_t count,
@@ -195,29 +299,23 @@ std::int64_t Win32HostFileSystem::pwrite(int fd, const char* bytes, std::size_t 
 int Win32HostFileSystem::close(int fd) {
   void* handle = handle_of(fd);
   if (handle == nullptr) return -EBADF;
-  handles_[static_cast<std::size_t>(fd - kFirstDescriptor)] = nullptr;
+  entries_[static_cast<std::size_t>(fd - kFirstDescriptor)] = Entry{};
   return CloseHandle(handle) ? 0 : last_error();
 }
 
 HostStatus Win32HostFileSystem::status(int fd) {
   void* handle = handle_of(fd);
-  if (handle == nullptr) return {-EBADF, HostFileKind::kOther, 0};
+  if (handle == nullptr) return HostStatus::failure(-EBADF);
   SetLastError(ERROR_SUCCESS);
   const DWORD type = GetFileType(handle);
-  if (type == FILE_TYPE_CHAR) return {0, HostFileKind::kCharacterDevice, 0};
+  if (type == FILE_TYPE_CHAR) return {0, HostFileKind::kCharacterDevice, 0, {}, 1};
   if (type != FILE_TYPE_DISK) {
     if (type == FILE_TYPE_UNKNOWN && GetLastError() != ERROR_SUCCESS) {
-      return {last_error(), HostFileKind::kOther, 0};
+      return HostStatus::failure(last_error());
     }
-    return {0, HostFileKind::kOther, 0};
+    return {0, HostFileKind::kOther, 0, {}, 1};
   }
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(handle, &info)) return {last_error(), HostFileKind::kOther, 0};
-  const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-  const HostFileKind kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-                                ? HostFileKind::kDirectory
-                                : HostFileKind::kRegular;
-  return {0, kind, static_cast<std::int64_t>(size)};
+  return status_of_handle(handle);
 }
 
 int Win32HostFileSystem::sync_data(int fd) {

@@ -42,12 +42,33 @@ class Win32HostFileSystem : public HostFileSystem {
   // current folder (C: when that folder is on no drive letter).
   [[nodiscard]] std::optional<HostDrives> own_drives() override;
   [[nodiscard]] HostCharset name_charset() override { return HostCharset::utf8(); }
+  // A held folder is a handle of the folder opened without delete sharing, so that nobody can
+  // rename or remove it (or a folder above it) while it is held; the files in it are opened by
+  // its path, which the held handle keeps naming it.
+  [[nodiscard]] int open_folder(const std::string& path) override;
+  [[nodiscard]] int open_in(int folder, const std::string& name, HostOpenMode mode) override;
+  [[nodiscard]] HostListing list_folder(int folder) override;
+  [[nodiscard]] HostStatus status_in(int folder, const std::string& name) override;
+  // Reopens the file sharing only reading with others (ReOpenFile): refused while another
+  // program has it open for writing, and keeping every later writer out.
+  [[nodiscard]] int lock(int fd, HostLock lock) override;
 
  private:
+  struct Entry {
+    void* handle = nullptr;  // nullptr where a descriptor is free
+    unsigned long access = 0;
+    std::string folder;  // the host path of a held folder; empty for a file
+  };
   // The handle of a descriptor, or nullptr when the descriptor is not open.
   [[nodiscard]] void* handle_of(int fd) const;
+  [[nodiscard]] const Entry* entry_of(int fd) const;
+  // A descriptor for the handle, or -EMFILE (the handle is then closed).
+  [[nodiscard]] int add(Entry entry);
+  [[nodiscard]] int open_path(const std::string& path, HostOpenMode mode);
+  // The host path of an entry of a held folder; empty when there is none.
+  [[nodiscard]] std::string path_in(int folder, const std::string& name) const;
 
-  std::vector<void*> handles_;  // nullptr where a descriptor is free
+  std::vector<Entry> entries_;
 };
 
 }  // namespace vornel
