@@ -28,6 +28,20 @@ namespace {
 
 constexpr int kFailedStatus = 1;
 
+// The plain words about how the run ended, after the last screen: on the terminal when the run
+// is on one, else on standard error, in the character set of the streams.
+void show_run_notes(const vornel::RunNotes& notes, vornel::Console& console,
+                    const vornel::HostCharset& charset) {
+  if (notes.lines().empty()) return;
+  const bool on_terminal = console.input_is_terminal() && console.output_is_terminal();
+  std::ostream& out = on_terminal ? std::cout : std::cerr;
+  for (const vornel::Text& line : notes.lines()) {
+    const vornel::Text shown = vornel::shown_safely(line);
+    out << charset.to_host(shown).value_or(shown) << '\n';
+  }
+  out.flush();
+}
+
 // The program proper, once the console can be shown.
 int run(vornel::ConsoleBackend& backend) {
   vornel::NativeHostFileSystem host;
@@ -39,6 +53,7 @@ int run(vornel::ConsoleBackend& backend) {
     vornel::run_notes_repair(console, files, errors);
   });
   backend.finish(console.screen());
+  show_run_notes(errors.notes(), console, vornel::HostCharset::from_locale());
   if (outcome.signal != 0) vornel::die_of_signal(outcome.signal);
   return outcome.exit_status;
 }

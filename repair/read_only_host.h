@@ -14,6 +14,9 @@ class ReadOnlyHostFileSystem : public ForwardingHostFileSystem {
   using ForwardingHostFileSystem::ForwardingHostFileSystem;
 
   [[nodiscard]] int open(const std::string& path, HostOpenMode mode) override;
+  [[nodiscard]] int open_in(int folder, const std::string& name, HostOpenMode mode) override;
+  // Reading takes no lock: the check must not keep the program that owns the data set out.
+  [[nodiscard]] int lock(int, HostLock) override { return 0; }
   [[nodiscard]] std::int64_t pwrite(int fd, const char* bytes, std::size_t count,
                                     std::int64_t offset) override;
 };

@@ -9,6 +9,7 @@
 #include "repair/chain_guard.h"
 #include "repair/data_set_files.h"
 #include "repair/data_set_walk.h"
+#include "repair/held_data_set.h"
 #include "repair/individual_count.h"
 #include "repair/notes_chain.h"
 #include "repair/notes_mark.h"
@@ -47,6 +48,7 @@ class RepairPass : private ChainVisitor {
       : console_(console), files_(files), errors_(errors), reader_(files, errors, notes_) {}
 
   void run(const Text& data_path) {
+    data_path_ = data_path;
     open_files(data_path);
     const std::int32_t last_record = last_individual_record(count_individuals());
     show_progress_screen();
@@ -58,7 +60,7 @@ class RepairPass : private ChainVisitor {
   void open_files(const Text& data_path) {
     errors_.begin_statement(statement::kPassStart);
     notes_.define(files_);
-    paf::open_individuals_file(files_, data_path);
+    HeldDataSet(files_, errors_).open_individuals_file(data_path);
     individual_.define(files_);
   }
 
@@ -110,7 +112,9 @@ class RepairPass : private ChainVisitor {
     errors_.begin_statement(statement::kPassEnd);
     // The repaired blocks are on the medium before the user is told the repair is done, so a
     // disk taken out at the final message keeps them.
-    files_.flush_file(kNotesFile);
+    const bool flushed = files_.flush_file(kNotesFile);
+    // Nothing is called done that another program changed under the pass.
+    HeldDataSet(files_, errors_).confirm_repair(data_path_, flushed);
     print_placed(screen::kAllDone);
     name_broken_chains();
     files_.close_files({kNotesFile, kIndividualsFile});
@@ -138,6 +142,7 @@ class RepairPass : private ChainVisitor {
   PassBlockReader reader_;
   ChainGuard guard_{0};
   BrokenChains broken_;
+  Text data_path_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "repair/data_set_files.h"
 #include "repair/data_set_walk.h"
 #include "repair/error_trap.h"
+#include "repair/held_data_set.h"
 #include "repair/repair_pass.h"
 #include "repair/screen_texts.h"
 #include "repair/statements.h"
@@ -77,13 +78,15 @@ class RunSequence {
   }
 
   // NOTES2.DAT must open for input and hold more than one byte. When it does, it is left open
-  // as file 1 for random access with 256-byte records; otherwise no file is left open.
+  // as file 1 for random access with 256-byte records, in the folder the check found and holds
+  // from now on; otherwise no file is left open.
   bool notes_file_passes_check() {
-    if (!passes_existence_check(notes_file_length_for_input(files_, errors_, data_path_))) {
+    HeldDataSet held(files_, errors_);
+    if (!passes_existence_check(held.check_notes_file(data_path_))) {
+      files_.release_folder();
       return false;
     }
-    files_.open_file("R", kNotesFile, data_set_file_name(data_path_, paf::kNotesFileName),
-                     paf::kNotesRecordLength);
+    held.open_notes_file(data_path_);
     return true;
   }
 

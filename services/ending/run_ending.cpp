@@ -41,7 +41,8 @@ RunOutcome RunEnding::end_normally() {
   // A file that cannot be closed is a failure, not a finished run.
   if (std::uint16_t failed = close_every_file(); failed != 0) return end_after_report(failed);
   console_.flush();
-  return outcome(exit_status::kNormal, 0);
+  return outcome(
+      errors_.notes().is_not_a_success() ? exit_status::kNotRepaired : exit_status::kNormal, 0);
 }
 
 RunOutcome RunEnding::end_after_report(std::uint16_t number) {

@@ -27,6 +27,9 @@ inline constexpr int kFatalError = 1;
 inline constexpr int kBreak = 1;
 // A script whose input ran out at a key wait: nothing was repaired, which is not a success.
 inline constexpr int kInputEnded = 1;
+// The run reached its normal end without repairing what it was asked to (INDIV2.DAT was
+// missing and was made empty): its plain words say so.
+inline constexpr int kNotRepaired = 1;
 }  // namespace exit_status
 
 struct RunOutcome {

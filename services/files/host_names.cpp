@@ -121,9 +121,8 @@ NormalisedName HostNames::normalise(std::string_view name) {
                             [this](char drive) { return current_directory(drive); });
 }
 
-HostNames::Found HostNames::find_entry(const std::string& folder, const Text& typed, bool last) {
+HostNames::Found HostNames::find_entry(const HostListing& listing, const Text& typed, bool last) {
   Found found;
-  HostListing listing = host_.list_directory(folder);
   if (listing.result == 0) {
     EntryChoice choice = choose_entry(listing.names, typed, charset_);
     found.entry = choice.entry;
@@ -167,7 +166,7 @@ HostPath HostNames::locate(const NormalisedName& name) {
       continue;
     }
     const bool last = i + 1 == name.components.size();
-    Found found = find_entry(folder, component.typed, last);
+    Found found = find_entry(host_.list_directory(folder), component.typed, last);
     if (!found.entry) return found.ended;
     listed = listed && found.listed;
     const std::string path = host_join(folder, *found.entry);
@@ -180,6 +179,18 @@ HostPath HostNames::locate(const NormalisedName& name) {
     folder = path;
   }
   return {folder, create_path, std::nullopt, listed && !create_path.empty()};
+}
+
+HostPath HostNames::locate_in_folder(int folder, const NormalisedName& name) {
+  DosPath dos = split_normalised_name(name.name);
+  if (name.components.empty() || dos.components.empty())
+    return {{}, {}, Refusal::kFileMissing, false};
+  const NameComponent& component = name.components.back();
+  Found found = find_entry(host_.list_folder(folder), component.typed, true);
+  if (!found.entry) return found.ended;
+  auto dos_name = charset_.to_host(directory_form(dos.components.back()));
+  std::string create_entry = found.matched ? *found.entry : dos_name.value_or(std::string());
+  return {*found.entry, create_entry, std::nullopt, found.listed && !create_entry.empty()};
 }
 
 }  // namespace vornel

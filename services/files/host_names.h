@@ -78,6 +78,9 @@ class HostNames {
   // The host path of a name that normalise accepted. A folder on the way that is missing, or
   // whose name is ambiguous, is kPathMissing.
   [[nodiscard]] HostPath locate(const NormalisedName& name);
+  // The last component of an accepted name found in a held folder, which stands for all the
+  // components before it: the path and create_path are entries of that folder.
+  [[nodiscard]] HostPath locate_in_folder(int folder, const NormalisedName& name);
 
  private:
   const WorkingDirectory& working_directory();
@@ -91,7 +94,7 @@ class HostNames {
     bool matched = true;  // false when the name as typed is tried for want of a listed entry
     HostPath ended;       // where the search ends, when there is no entry
   };
-  [[nodiscard]] Found find_entry(const std::string& folder, const Text& typed, bool last);
+  [[nodiscard]] Found find_entry(const HostListing& listing, const Text& typed, bool last);
 
   HostFileSystem& host_;
   const DriveMap& drives_;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <limits>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "services/charset/letter_case.h"
@@ -109,6 +110,74 @@ RecordFiles::~RecordFiles() {
 
 void RecordFiles::open_file(const Text& mode, std::int16_t number, const Text& name,
                             std::int16_t record_length, const Site& where) {
+  open(mode, number, name, record_length, MissingFile::kCreate, where);
+}
+
+void RecordFiles::open_existing_file(const Text& mode, std::int16_t number, const Text& name,
+                                     std::int16_t record_length, const Site& where) {
+  open(mode, number, name, record_length, MissingFile::kNotFound, where);
+}
+
+namespace {
+
+// The folder of a normalised name: everything before its last backslash.
+Text folder_of(const Text& normalised) {
+  return normalised.substr(0, normalised.rfind('\\'));
+}
+
+// A host path split into its folder and its last entry ("/" and "C:/" keep their slash).
+std::pair<std::string, std::string> split_host_path(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {std::string(), path};
+  const bool root = slash == 0 || path[slash - 1] == ':';
+  return {path.substr(0, root ? slash + 1 : slash), path.substr(slash + 1)};
+}
+
+}  // namespace
+
+// The folder a name lies in, opened (or the held one) with the entries to open and to make.
+struct RecordFiles::Impl::Place {
+  std::shared_ptr<FolderHandle> folder;
+  EntryInFolder at;
+};
+
+RecordFiles::Impl::Place RecordFiles::Impl::place_of(HostNames& names,
+                                                     const NormalisedName& normalised,
+                                                     FileAction action) {
+  if (held && held->name == folder_of(normalised.name)) {
+    HostPath entry = names.locate_in_folder(held->handle->fd(), normalised);
+    if (entry.refusal) raise_error(error_number_for(*entry.refusal, action));
+    return {held->handle,
+            {held->handle->fd(), entry.path, entry.may_create ? entry.create_path : std::string()}};
+  }
+  // A name that several entries answer to names none of them: it is not found (53, or 76 for a
+  // folder on the way), so nothing is opened or made.
+  HostPath path = names.locate(normalised);
+  if (path.refusal) raise_error(error_number_for(*path.refusal, action));
+  auto [folder_path, entry] = split_host_path(path.path);
+  std::shared_ptr<FolderHandle> folder = open_folder(folder_path, action);
+  std::string create_entry = path.may_create ? split_host_path(path.create_path).second : "";
+  return {folder, {folder->fd(), entry, create_entry}};
+}
+
+std::shared_ptr<FolderHandle> RecordFiles::Impl::open_folder(const std::string& path,
+                                                             FileAction action) {
+  int fd = host.open_folder(path);
+  if (fd < 0) {
+    Refusal refusal = refusal_on_open(-fd);
+    if (refusal == Refusal::kFileMissing) refusal = Refusal::kPathMissing;
+    raise_error(error_number_for(refusal, action));
+  }
+  try {
+    return std::make_shared<FolderHandle>(host, fd);
+  } catch (const std::bad_alloc&) {
+    (void)host.close(fd);
+    raise_error(error::kOutOfMemory);
+  }
+}
+
+void RecordFiles::open(const Text& mode, std::int16_t number, const Text& name,
+                       std::int16_t record_length, MissingFile missing, const Site& where) {
   impl_->errors.note_operation(where);
   FileMode file_mode = mode_of(mode);
   if (name.empty()) raise_error(error::kBadFileNameOrNumber);
@@ -131,15 +200,91 @@ void RecordFiles::open_file(const Text& mode, std::int16_t number, const Text& n
   if (split_normalised_name(normalised.name).components.empty()) {
     raise_error(error_number_for(Refusal::kAccessDenied, open_action(file_mode)));
   }
-  // A name that several entries answer to names none of them: it is not found (53, or 76 for a
-  // folder on the way), so nothing is opened or made.
-  HostPath path = names.locate(normalised);
-  if (path.refusal) raise_error(error_number_for(*path.refusal, open_action(file_mode)));
-  HostOpen opened = open_on_host(impl_->host, path, file_mode);
+  Impl::Place place = impl_->place_of(names, normalised, open_action(file_mode));
+  HostOpen opened = open_on_host(impl_->host, place.at, file_mode, missing);
   if (opened.error != 0) raise_error(opened.error);
 
-  impl_->add_entry(number, OpenFile{file_mode, opened.fd, opened.character_device, record_length,
-                                    std::move(normalised.name), nullptr});
+  OpenFile file;
+  file.mode = file_mode;
+  file.fd = opened.fd;
+  file.character_device = opened.character_device;
+  file.record_length = record_length;
+  file.name = std::move(normalised.name);
+  // The file keeps its folder only when that is the one held: any other is closed again now.
+  if (impl_->held && place.folder == impl_->held->handle) file.folder = std::move(place.folder);
+  file.entry = opened.created ? place.at.create_entry : place.at.entry;
+  file.access = opened.access;
+  file.created = opened.created;
+  file.id = opened.status.id;
+  file.length_at_open = opened.status.size;
+  file.written_end = opened.status.size;
+  impl_->add_entry(number, std::move(file));
+}
+
+void RecordFiles::hold_folder(const Text& name, const Site& where) {
+  impl_->errors.note_operation(where);
+  if (name.empty()) raise_error(error::kBadFileNameOrNumber);
+  if (names_device(name)) raise_error(error::kDeviceUnavailable);
+  HostNames names(impl_->host, impl_->drives);
+  NormalisedName normalised = names.normalise(name);
+  if (normalised.error != 0) raise_error(normalised.error);
+  if (split_normalised_name(normalised.name).components.empty()) {
+    raise_error(error_number_for(Refusal::kAccessDenied, FileAction::kOpenInput));
+  }
+  impl_->held.reset();
+  // Only the folders are looked up: the file is found in the folder once it is held.
+  NormalisedName folder = normalised;
+  folder.components.pop_back();
+  folder.name = folder_of(normalised.name);
+  HostPath path = names.locate(folder);
+  if (path.refusal) {
+    Refusal refusal =
+        *path.refusal == Refusal::kFileMissing ? Refusal::kPathMissing : *path.refusal;
+    raise_error(error_number_for(refusal, FileAction::kOpenInput));
+  }
+  impl_->held = HeldFolder{impl_->open_folder(path.path, FileAction::kOpenInput), folder.name};
+}
+
+void RecordFiles::release_folder() {
+  impl_->held.reset();
+}
+
+bool RecordFiles::lock_file(std::int16_t number, HostLock lock, const Site& where) {
+  impl_->errors.note_operation(where);
+  OpenFile* file = impl_->find(number);
+  if (file == nullptr) raise_error(error::kBadFileNameOrNumber);
+  // A file open only for reading can only be locked for reading.
+  if (file->access == HostAccess::kRead) lock = HostLock::kShared;
+  int result = 0;
+  do {
+    result = impl_->host.lock(file->fd, lock);
+  } while (result == -EINTR);
+  if (result == -EAGAIN) raise_error(error::kPermissionDenied);
+  return result == 0;
+}
+
+FileIdentity RecordFiles::file_identity(std::int16_t number, const Site& where) {
+  impl_->errors.note_operation(where);
+  OpenFile* file = impl_->find(number);
+  if (file == nullptr) raise_error(error::kBadFileNameOrNumber);
+  HostStatus status = impl_->host.status(file->fd);
+  if (status.result != 0) raise_error(error::kPathFileAccessError);
+  return {status.id, status.links, file->created};
+}
+
+FileChange RecordFiles::change_since_open(std::int16_t number, const Site& where) {
+  impl_->errors.note_operation(where);
+  OpenFile* file = impl_->find(number);
+  if (file == nullptr) raise_error(error::kBadFileNameOrNumber);
+  if (!file->folder) return FileChange::kNone;
+  HostStatus named = impl_->host.status_in(file->folder->fd(), file->entry);
+  if (named.result == -ENOENT) return FileChange::kGone;
+  if (named.result != 0) raise_error(error::kPathFileAccessError);
+  if (named.id != file->id) return FileChange::kReplaced;
+  HostStatus open = impl_->host.status(file->fd);
+  if (open.result != 0) raise_error(error::kPathFileAccessError);
+  if (open.size != file->written_end) return FileChange::kResized;
+  return FileChange::kNone;
 }
 
 std::int32_t RecordFiles::file_length(std::int16_t number, const Site& where) {
@@ -169,6 +314,8 @@ void RecordFiles::close_files(std::initializer_list<std::int16_t> numbers, const
     if (result < 0 && failure == 0) failure = impl_->refused(*file, -result, FileAction::kClose);
     impl_->release(number);
   }
+  // Closing every file ends the work in the held folder too.
+  if (numbers.size() == 0) impl_->held.reset();
   if (failure != 0) raise_error(failure);
 }
 

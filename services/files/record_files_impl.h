@@ -19,6 +19,27 @@ namespace vornel {
 inline constexpr std::int16_t kHighestFileNumber = 255;
 inline constexpr std::int16_t kDefaultRecordLength = 128;
 
+// A folder descriptor, closed when the last file opened in it is closed and the folder is no
+// longer held.
+class FolderHandle {
+ public:
+  FolderHandle(HostFileSystem& host, int fd) : host_(host), fd_(fd) {}
+  ~FolderHandle() { (void)host_.close(fd_); }  // a folder has nothing to lose at its close
+  FolderHandle(const FolderHandle&) = delete;
+  FolderHandle& operator=(const FolderHandle&) = delete;
+  [[nodiscard]] int fd() const { return fd_; }
+
+ private:
+  HostFileSystem& host_;
+  int fd_;
+};
+
+// The folder the record files hold, and its name as normalised (drive and folders).
+struct HeldFolder {
+  std::shared_ptr<FolderHandle> handle;
+  Text name;
+};
+
 struct OpenFile {
   FileMode mode = FileMode::kInput;
   int fd = -1;
@@ -26,6 +47,13 @@ struct OpenFile {
   std::int16_t record_length = kDefaultRecordLength;
   Text name;  // as normalised at open
   std::shared_ptr<RecordBuffer> buffer;
+  std::shared_ptr<FolderHandle> folder;  // the folder it was opened in
+  std::string entry;                     // its entry there
+  HostAccess access = HostAccess::kRead;
+  bool created = false;
+  HostFileId id;
+  std::int64_t length_at_open = 0;
+  std::int64_t written_end = 0;  // the end of the furthest record written
 };
 
 struct RecordFiles::Impl {
@@ -44,10 +72,17 @@ struct RecordFiles::Impl {
   [[noreturn]] void disk_full(std::int16_t number);
   // The error number of a transfer or close refused with the errno.
   std::uint16_t refused(const OpenFile& file, int error, FileAction action) const;
+  // The folder of a name, opened to open the file in (or the held folder, when the name lies
+  // there), and the file's entries in it. Raises the error of a name that cannot be found.
+  struct Place;
+  Place place_of(HostNames& names, const NormalisedName& normalised, FileAction action);
+  // Opens the folder at the host path to hold it, raising the error of a folder not there.
+  std::shared_ptr<FolderHandle> open_folder(const std::string& path, FileAction action);
 
   HostFileSystem& host;
   ErrorState& errors;
   DriveMap drives;
+  std::optional<HeldFolder> held;
   std::array<std::optional<OpenFile>, kHighestFileNumber + 1> files;
 };
 

@@ -76,18 +76,22 @@ void RecordFiles::write_record(std::int16_t number, std::int32_t record, const S
     if (n < 0) raise_error(impl_->refused(file, static_cast<int>(-n), FileAction::kWrite));
     put += static_cast<std::size_t>(n);
   }
+  file.written_end = std::max(file.written_end, position + static_cast<std::int64_t>(put));
 }
 
-void RecordFiles::flush_file(std::int16_t number, const Site& where) {
+bool RecordFiles::flush_file(std::int16_t number, const Site& where) {
   impl_->errors.note_operation(where);
   OpenFile& file = impl_->random_file(number);
-  if (file.character_device) return;
+  if (file.character_device) return true;
   int result = 0;
   do {
     result = impl_->host.sync_data(file.fd);
   } while (result == -EINTR);
+  // A file system that has no flush to offer: the writes were made, nothing failed.
+  if (result == -EINVAL || result == -ENOTSUP || result == -EOPNOTSUPP) return false;
   if (is_no_room(result)) impl_->disk_full(number);
   if (result < 0) raise_error(impl_->refused(file, -result, FileAction::kWrite));
+  return true;
 }
 
 }  // namespace vornel

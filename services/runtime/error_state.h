@@ -1,9 +1,12 @@
 // The error state of a run: the statement being run, the code place of the last service
-// operation, the current error number and the error trap's flags.
+// operation, the current error number and the error trap's flags; and the plain words kept for
+// the user about how the run ends.
 #pragma once
 
 #include <cstdint>
 #include <source_location>
+
+#include "services/runtime/run_notes.h"
 
 namespace vornel {
 
@@ -71,7 +74,11 @@ class ErrorState {
   std::uint32_t error_statement_number() const { return failure_statement_; }
   CodePlace failure_place() const { return failure_place_; }
 
+  RunNotes& notes() { return notes_; }
+  const RunNotes& notes() const { return notes_; }
+
  private:
+  RunNotes notes_;
   std::uint16_t statement_ = 0;
   // The caller of the last operation. Its code place is worked out only when a report or the
   // trap needs it: the pass makes hundreds of thousands of operations and fails at most once.

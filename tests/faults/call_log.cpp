@@ -27,7 +27,13 @@ std::int64_t CallLog::pwrite(int fd, const char* bytes, std::size_t count, std::
 }
 
 int CallLog::close(int fd) {
-  note(HostCall::kClose);
+  auto folder = folders_.find(fd);
+  if (folder != folders_.end()) {
+    note(HostCall::kClose, folder->second);
+    folders_.erase(folder);
+  } else {
+    note(HostCall::kClose);
+  }
   return inner_.close(fd);
 }
 
@@ -48,7 +54,9 @@ HostListing CallLog::list_directory(const std::string& path) {
 
 int CallLog::open_folder(const std::string& path) {
   note(HostCall::kOpenFolder, path);
-  return inner_.open_folder(path);
+  int fd = inner_.open_folder(path);
+  if (fd >= 0) folders_[fd] = path;
+  return fd;
 }
 
 int CallLog::open_in(int folder, const std::string& name, HostOpenMode mode) {
@@ -57,7 +65,8 @@ int CallLog::open_in(int folder, const std::string& name, HostOpenMode mode) {
 }
 
 HostListing CallLog::list_folder(int folder) {
-  note(HostCall::kListDirectory);
+  auto held = folders_.find(folder);
+  note(HostCall::kListDirectory, held != folders_.end() ? held->second : std::string());
   return inner_.list_folder(folder);
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace vornel::testing {
 struct LoggedCall {
   HostCall kind;
   int nth;                  // the number of this call among the calls of its kind, from 1
-  std::string path;         // opens and listings; empty otherwise
+  std::string path;         // opens and listings, and closes of held folders; empty otherwise
   HostOpenMode mode{};      // opens
   std::int64_t offset = 0;  // transfers
 };
@@ -45,7 +46,8 @@ class CallLog : public HostFileSystem {
   [[nodiscard]] std::string drive_mappings() override { return inner_.drive_mappings(); }
   [[nodiscard]] std::optional<HostDrives> own_drives() override { return inner_.own_drives(); }
   [[nodiscard]] HostCharset name_charset() override { return inner_.name_charset(); }
-  // Opens and statuses in a held folder are logged with the entry's name as their path.
+  // Opens and statuses in a held folder are logged with the entry's name as their path, the
+  // listing and the close of a held folder with the folder's path.
   [[nodiscard]] int open_folder(const std::string& path) override;
   [[nodiscard]] int open_in(int folder, const std::string& name, HostOpenMode mode) override;
   [[nodiscard]] HostListing list_folder(int folder) override;
@@ -57,6 +59,7 @@ class CallLog : public HostFileSystem {
 
   HostFileSystem& inner_;
   CallHook hook_;
+  std::map<int, std::string> folders_;  // the held folders' descriptors and paths
   std::vector<LoggedCall> calls_;
   std::array<int, kHostCallKinds> counts_{};
 };

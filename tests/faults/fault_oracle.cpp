@@ -3,8 +3,14 @@
 // of the notes file is "not found". Later, a random open's attempts fall back to less access when
 // refused for access, and make the file anew (finding it there) when it seems missing. A folder
 // that cannot be listed is passed through by the name as typed, which finds only an entry spelled
-// exactly so; a file not found that way is never made, and the open is refused.
+// exactly so; a file not found that way is never made, and the open is refused. The data folder
+// is held from the check on: its close at the end cannot lose anything and is passed over; the
+// notes file is never made by its random open, which finds it missing as "not found"; a lock
+// that another program holds stops the run, one that the file system cannot take is done
+// without.
 #include "tests/faults/fault_oracle.h"
+
+#include <cerrno>
 
 #include "tests/support/fault_injecting_host.h"
 #include "tests/support/host_refusals.h"
@@ -35,20 +41,35 @@ bool got_round(const LoggedCall& listing, int error, const Naming& naming) {
                                             : naming.folder_typed_as_named;
 }
 
+bool names_notes_file(const LoggedCall& call) {
+  std::string upper;
+  for (char c : call.path) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return upper.ends_with("NOTES2.DAT");
+}
+
 Expected after_hand_over(const std::vector<LoggedCall>& log, const PlannedFault& fault,
                          const Naming& naming) {
   const LoggedCall& call = log[fault.at];
   // A short transfer goes on with the rest of the record.
   if (fault.error == 0) return Expected::kAsClean;
-  // A flush refused is a write refused, after every block is written.
-  if (call.kind == HostCall::kSyncData) return Expected::kNoResume;
+  if (call.kind == HostCall::kClose && !call.path.empty()) return Expected::kAsClean;
+  if (call.kind == HostCall::kLock) {
+    return fault.error == EAGAIN ? Expected::kNoResume : Expected::kAsClean;
+  }
+  // A flush refused is a write refused, after every block is written; a file system that has
+  // no flush (EINVAL) refuses nothing.
+  if (call.kind == HostCall::kSyncData) {
+    return fault.error == EINVAL ? Expected::kAsClean : Expected::kNoResume;
+  }
   Refusal refusal = expected_refusal_on_open(fault.error);
   if (call.kind == HostCall::kListDirectory) {
     return got_round(call, fault.error, naming) ? Expected::kAsClean : Expected::kNoResume;
   }
   std::size_t attempt = open_attempt_of(log, fault.at);
   if (attempt == log.size()) return Expected::kNoResume;
-  if (refusal == Refusal::kFileMissing) return Expected::kAsClean;
+  if (refusal == Refusal::kFileMissing) {
+    return names_notes_file(log[attempt]) ? Expected::kNotFoundThenClean : Expected::kAsClean;
+  }
   // The clean run went on past an attempt that is not followed by its status call.
   bool opened_in_clean_run = attempt + 1 < log.size() && log[attempt + 1].kind == HostCall::kStatus;
   if (is_access_refusal(refusal) && !opened_in_clean_run) return Expected::kAsClean;

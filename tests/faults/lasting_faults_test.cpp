@@ -3,6 +3,7 @@
 // end as the rules say, with every descriptor closed and nothing half written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <string>
@@ -43,7 +44,16 @@ TEST_P(DeviceGone, FromAnyCallOnEndsAsTheRulesSay) {
     EXPECT_EQ(run.open_descriptors, 0u);
     EXPECT_EQ(run.after.individuals, data.set.individuals);
     EXPECT_EQ(run.folder_names, clean.folder_names);
-    if (in_input_open(clean.log, at)) {
+    const bool only_folder_closes_left =
+        std::all_of(clean.log.begin() + static_cast<std::ptrdiff_t>(at), clean.log.end(),
+                    [](const LoggedCall& call) {
+                      return call.kind == HostCall::kClose && !call.path.empty();
+                    });
+    if (only_folder_closes_left) {
+      // The held folder's close, the last call of all, has nothing left to lose.
+      EXPECT_EQ(run.outcome.exit_status, clean.outcome.exit_status);
+      EXPECT_EQ(run.after.notes, repaired.notes);
+    } else if (in_input_open(clean.log, at)) {
       // The second try fails the same way; the input then ends at the choice, unrepaired.
       EXPECT_EQ(run.outcome.exit_status, 1);
       EXPECT_TRUE(run.transcript.ends_with(kEntered + kNotFound + kEntered + kNotFound))

@@ -121,6 +121,8 @@ TEST_P(EveryCallFails, EndsAsTheRulesSayAndLosesNothing) {
   naming_ = {whole.data_folder().string(), lower_case, !lower_case};
   std::vector<int> errors(kErrors.begin(), kErrors.end());
   if (c.kind == HostCall::kPread || c.kind == HostCall::kPwrite) errors.push_back(kShortTransfer);
+  // The host's own answer when another program holds the file locked.
+  if (c.kind == HostCall::kLock) errors.push_back(EAGAIN);
   int calls = 0;
   for (std::size_t at = 0; at < clean.log.size(); ++at) {
     const LoggedCall& call = clean.log[at];

@@ -90,7 +90,8 @@ class HostFaultTest : public FilesTest, public testing::WithParamInterface<Fault
         (void)files_.file_length(1);
         return;
       case Action::kFlush:
-        return files_.flush_file(1);
+        (void)files_.flush_file(1);
+        return;
     }
   }
 };

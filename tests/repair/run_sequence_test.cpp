@@ -196,7 +196,10 @@ TEST(ExistenceCheck, TwoByteNotesPassesAndAMissingIndividualsFileIsCreatedEmpty)
   ProgramRun program;
   program.type_path(folder.typed());
 
-  EXPECT_EQ(program.run().exit_status, 0);
+  // The screens end as a finished run's; the status and the plain words say nothing was done.
+  EXPECT_EQ(program.run().exit_status, 1);
+  ASSERT_EQ(program.errors.notes().lines().size(), 1u);
+  EXPECT_NE(program.errors.notes().lines()[0].find("INDIV2.DAT was missing"), std::string::npos);
 
   EXPECT_EQ(program.row(4), at_column(32, "**** STANDBY ****"));
   EXPECT_EQ(program.row(6), at_column(26, "Checking Notes for RIN#"));

@@ -12,4 +12,10 @@ int ReadOnlyFileHost::open(const std::string& path, HostOpenMode mode) {
   return inner_.open(path, mode);
 }
 
+int ReadOnlyFileHost::open_in(int folder, const std::string& name, HostOpenMode mode) {
+  bool wants_write = mode.access != HostAccess::kRead;
+  if (wants_write && name == name_ && mode.creation != HostCreation::kCreateNew) return -EACCES;
+  return inner_.open_in(folder, name, mode);
+}
+
 }  // namespace vornel::testing

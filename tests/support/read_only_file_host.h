@@ -18,6 +18,7 @@ class ReadOnlyFileHost : public ForwardingHostFileSystem {
   // An exclusive create is passed on: the file exists, so the host says so (EEXIST) before it
   // looks at the permissions.
   [[nodiscard]] int open(const std::string& path, HostOpenMode mode) override;
+  [[nodiscard]] int open_in(int folder, const std::string& name, HostOpenMode mode) override;
 
  private:
   std::string name_;

@@ -127,7 +127,8 @@ HostListing PosixHostFileSystem::list_directory(const std::string& path) {
 }
 
 int PosixHostFileSystem::open_folder(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+  // O_PATH: a folder that may be searched but not read can still be held.
+  int fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   return fd >= 0 ? fd : -errno;
 }
 

@@ -48,7 +48,7 @@ TEST_F(Win32RecordFiles, OpenReadWriteFlushAndClose) {
   EXPECT_EQ(text.value(), std::string(86, 'n') + std::string(168, '\0'));
   files_.set_field("ab", link);
   files_.write_record(1, 2);
-  files_.flush_file(1);
+  ASSERT_TRUE(files_.flush_file(1));
   files_.close_files({});
   EXPECT_FALSE(files_.any_open());
   // The buffer still holds record 3 as read, with the link set.
