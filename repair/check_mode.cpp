@@ -12,6 +12,7 @@
 #include "repair/data_path.h"
 #include "repair/data_set_files.h"
 #include "repair/data_set_walk.h"
+#include "repair/held_data_set.h"
 #include "repair/individual_count.h"
 #include "repair/notes_chain.h"
 #include "repair/notes_mark.h"
@@ -80,8 +81,12 @@ class DataSetCheck : private ChainVisitor {
     data_path_ = normalise_data_path(entry);
     try {
       require_notes_file();
-      require_individuals_file();
+      if (!individuals_file_there()) {
+        files_.close_files({});
+        return report_;
+      }
       open_files();
+      predict_refusals();
       visit_individuals();
       files_.close_files({});
     } catch (const RunError& raised) {
@@ -102,24 +107,44 @@ class DataSetCheck : private ChainVisitor {
   // The repair goes on only when NOTES2.DAT opens for input and holds more than one byte.
   void require_notes_file() {
     reading_ = paf::kNotesFileName;
-    if (!passes_existence_check(notes_file_length_for_input(files_, errors_, data_path_))) {
+    if (!passes_existence_check(HeldDataSet(files_, errors_).check_notes_file(data_path_))) {
       throw Unreadable{where(reading_) +
                        ": holds at most one byte, so a repair takes it as missing"};
     }
   }
 
-  // A repair would create a missing INDIV2.DAT, empty; the check creates nothing and says so.
-  void require_individuals_file() {
+  // A repair would create a missing INDIV2.DAT, empty, and repair nothing; the check creates
+  // nothing and says so.
+  bool individuals_file_there() {
     reading_ = paf::kIndividualsFileName;
     try {
       files_.open_file("I", kIndividualsFile, file_name(reading_),
                        paf::kServicesDefaultRecordLength);
     } catch (const RunError& raised) {
       if (raised.number != error::kFileNotFound) throw;
-      throw Unreadable{where(reading_) + ": " + message(raised.number) +
-                       " (a repair would create it empty and change no notes)"};
+      report_.would_not_succeed("INDIV2.DAT is missing in " + folder_shown(data_path_) +
+                                ": a repair would create it empty and repair nothing.");
+      return false;
     }
     files_.close_files({kIndividualsFile});
+    return true;
+  }
+
+  // The refusals a repair would meet before its first write.
+  void predict_refusals() {
+    const Text folder = folder_shown(data_path_);
+    const FileIdentity notes = files_.file_identity(kNotesFile);
+    const FileIdentity individuals = files_.file_identity(kIndividualsFile);
+    const Text stops = "A repair would stop before writing anything: ";
+    if (notes.links > 1) {
+      report_.would_not_succeed(stops + held_words::other_names(folder, notes.links - 1));
+    } else if (notes.id == individuals.id) {
+      report_.would_not_succeed(stops + held_words::same_file(folder));
+    }
+    if (files_.file_length(kIndividualsFile) < 2 * paf::kIndividualRecordLength) {
+      report_.remark("INDIV2.DAT in " + folder +
+                     " holds no individual record: a repair would visit no individual.");
+    }
   }
 
   void open_files() {

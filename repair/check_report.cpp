@@ -104,7 +104,8 @@ void CheckReport::stop_at(const OutOfRange& out_of_range) {
 }
 
 std::vector<Text> CheckReport::lines() const {
-  std::vector<Text> lines;
+  std::vector<Text> lines(not_succeeding_);
+  lines.insert(lines.end(), remarks_.begin(), remarks_.end());
   for (const Finding& finding : findings_) {
     Text line = finding_line(finding);
     if (const auto* changed = std::get_if<ChangedBlock>(&finding))
@@ -127,7 +128,7 @@ std::vector<Text> CheckReport::lines() const {
 }
 
 int CheckReport::exit_status() const {
-  return changes_ > 0 || stop_ ? 1 : 0;
+  return changes_ > 0 || stop_ || !not_succeeding_.empty() ? 1 : 0;
 }
 
 }  // namespace vornel

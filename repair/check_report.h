@@ -56,13 +56,19 @@ class CheckReport {
   void add_rewrite(const ChangedBlock& rewrite);
   void add_broken_chain(const BrokenChain& broken);
   void stop_at(const OutOfRange& out_of_range);
+  // A repair would not do its work on this data set: it would stop before writing anything,
+  // or end without repairing. The line says why; it comes first, and the status is 1.
+  void would_not_succeed(Text line) { not_succeeding_.push_back(std::move(line)); }
+  // A line that says something of the data set as a whole, shown first; the status is kept.
+  void remark(Text line) { remarks_.push_back(std::move(line)); }
 
   [[nodiscard]] const std::vector<Finding>& findings() const { return findings_; }
   [[nodiscard]] std::int64_t rewrites() const { return rewrites_; }
   // The finding lines in the order the individuals come, then the summary.
   [[nodiscard]] std::vector<Text> lines() const;
-  // 0 when a repair would change nothing and end normally; 1 when it would change a block or
-  // stop at a pointer out of range. Broken chains alone leave it 0: a repair skips them.
+  // 0 when a repair would change nothing and end normally; 1 when it would change a block, stop
+  // at a pointer out of range, or not succeed. Broken chains alone leave it 0: a repair skips
+  // them.
   [[nodiscard]] int exit_status() const;
 
  private:
@@ -74,6 +80,8 @@ class CheckReport {
   std::map<std::int16_t, std::vector<std::int32_t>> rins_by_block_;
   std::set<std::int16_t> changed_blocks_;
   std::optional<OutOfRange> stop_;
+  std::vector<Text> not_succeeding_;
+  std::vector<Text> remarks_;
   std::int32_t individuals_ = 0;
   std::int64_t with_notes_ = 0;
   std::int64_t rewrites_ = 0;

@@ -6,17 +6,6 @@
 
 namespace vornel {
 
-std::int32_t notes_file_length_for_input(RecordFiles& files, ErrorState& errors,
-                                         const Text& data_path) {
-  const Text name = data_set_file_name(data_path, paf::kNotesFileName);
-  errors.begin_statement(statement::kExistenceOpen);
-  files.open_file("I", paf::kNotesFile, name, paf::kServicesDefaultRecordLength);
-  errors.begin_statement(statement::kExistenceRest);
-  std::int32_t length = files.file_length(paf::kNotesFile);
-  files.close_files({paf::kNotesFile});
-  return length;
-}
-
 void walk_individuals(RecordFiles& files, const paf::IndividualViews& individual,
                       std::int32_t last_record, ChainGuard& guard, NotesBlockReader& reader,
                       ChainVisitor& visitor) {

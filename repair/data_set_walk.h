@@ -13,11 +13,8 @@
 
 namespace vornel {
 
-// NOTES2.DAT in the data path must open for input and hold more than one byte; it is closed
-// again either way. The input open stands in a statement of its own (the error trap tells a
-// failure there from every other). Returns the file's length.
-[[nodiscard]] std::int32_t notes_file_length_for_input(RecordFiles& files, ErrorState& errors,
-                                                       const Text& data_path);
+// NOTES2.DAT in the data path must open for input and hold more than one byte (its length
+// comes from the existence check, repair/held_data_set.h).
 [[nodiscard]] inline bool passes_existence_check(std::int32_t notes_length) {
   return notes_length > 1;
 }

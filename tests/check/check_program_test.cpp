@@ -103,9 +103,36 @@ const StatusCase kStatusCases[] = {
        dataset::write_file(f.path() / "NOTES2.DAT", small_set("", "").notes);
        return f.typed();
      },
-     2, "",
-     "vornel10: INDIV2.DAT in {path}: File not found (a repair would create it empty and change "
-     "no notes)\n"},
+     1,
+     "INDIV2.DAT is missing in {folder}: a repair would create it empty and repair nothing.\n"
+     "Individuals: 0\nWith notes: 0\nBlocks a repair would rewrite: 0\n"
+     "Blocks it would change: 0\nChains it would skip: 0\n",
+     ""},
+    {"IndividualsFileEmpty",
+     [](const TempFolder& f) {
+       dataset::write_file(f.path() / "NOTES2.DAT", small_set("", "").notes);
+       dataset::write_file(f.path() / "INDIV2.DAT", {});
+       return f.typed();
+     },
+     0,
+     "INDIV2.DAT in {folder} holds no individual record: a repair would visit no individual.\n"
+     "Individuals: 0\nWith notes: 0\nBlocks a repair would rewrite: 0\n"
+     "Blocks it would change: 0\nChains it would skip: 0\n",
+     ""},
+    {"NotesFileWithAnotherName",
+     [](const TempFolder& f) {
+       write_set(f, small_set("a\0\0\0"sv, "\0\0\0"sv));
+       std::filesystem::create_hard_link(f.path() / "NOTES2.DAT", f.path() / "NOTES2.BAK");
+       return f.typed();
+     },
+     1,
+     "A repair would stop before writing anything: NOTES2.DAT in {folder} has 1 other name (a "
+     "hard link, as a backup made with links has), and repairing it would change that copy too, "
+     "so nothing was written. Give it a copy of its own first (copy it to a new file, then put "
+     "the copy in its place) and run again.\n"
+     "Individuals: 3\nWith notes: 2\nBlocks a repair would rewrite: 2\n"
+     "Blocks it would change: 0\nChains it would skip: 0\n",
+     ""},
     {"FolderMissing", [](const TempFolder& f) { return f.typed() + "/NOSUCH"; }, 2, "",
      "vornel10: NOTES2.DAT in {path}: Path not found\n"},
 };
@@ -132,7 +159,9 @@ TEST_P(CheckProgram, ReportsOnStandardOutputAndExitsWithItsStatus) {
   ProcessEnd end = run_program("", options);
 
   EXPECT_EQ(end.status, c.status);
-  EXPECT_EQ(end.output, c.output);
+  std::string output = c.output;
+  if (auto at = output.find("{folder}"); at != std::string::npos) output.replace(at, 8, path);
+  EXPECT_EQ(end.output, output);
   std::string errors = c.errors;
   if (auto at = errors.find("{path}"); at != std::string::npos) {
     errors.replace(at, 6, path + "\\");

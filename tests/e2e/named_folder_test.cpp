@@ -100,7 +100,8 @@ TEST_P(NamedFolder, RepairAndCheckReachOnlyTheFolderNamed) {
   const std::string path = root_.path().string() + "/" + c.typed;
 
   ProcessEnd check = run("", {"--check", path});
-  if (c.check_individuals > 0) {
+  // A missing INDIV2.DAT that a repair would make: the check says that repair would not succeed.
+  if (c.check_individuals > 0 || !c.created.empty()) {
     EXPECT_EQ(check.status, 1) << check.errors;
     EXPECT_NE(check.output.find("Individuals: " + std::to_string(c.check_individuals) + "\n"),
               std::string::npos)

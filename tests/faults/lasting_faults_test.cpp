@@ -44,11 +44,9 @@ TEST_P(DeviceGone, FromAnyCallOnEndsAsTheRulesSay) {
     EXPECT_EQ(run.open_descriptors, 0u);
     EXPECT_EQ(run.after.individuals, data.set.individuals);
     EXPECT_EQ(run.folder_names, clean.folder_names);
-    const bool only_folder_closes_left =
-        std::all_of(clean.log.begin() + static_cast<std::ptrdiff_t>(at), clean.log.end(),
-                    [](const LoggedCall& call) {
-                      return call.kind == HostCall::kClose && !call.path.empty();
-                    });
+    const bool only_folder_closes_left = std::all_of(
+        clean.log.begin() + static_cast<std::ptrdiff_t>(at), clean.log.end(),
+        [](const LoggedCall& call) { return call.kind == HostCall::kClose && !call.path.empty(); });
     if (only_folder_closes_left) {
       // The held folder's close, the last call of all, has nothing left to lose.
       EXPECT_EQ(run.outcome.exit_status, clean.outcome.exit_status);

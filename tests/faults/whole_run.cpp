@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "tests/support/read_only_file_host.h"
 #include "tests/support/fault_injecting_host.h"
+#include "tests/support/read_only_file_host.h"
 #include "tests/support/report_text.h"
 #include "tools/dataset/files.h"
 
