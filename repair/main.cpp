@@ -37,7 +37,7 @@ void show_run_notes(const vornel::RunNotes& notes, vornel::Console& console,
   std::ostream& out = on_terminal ? std::cout : std::cerr;
   for (const vornel::Text& line : notes.lines()) {
     const vornel::Text shown = vornel::shown_safely(line);
-    out << charset.to_host(shown).value_or(shown) << '\n';
+    out << "vornel10: " << charset.to_host(shown).value_or(shown) << '\n';
   }
   out.flush();
 }
