@@ -225,7 +225,11 @@ CheckResult check_data_set(HostFileSystem& host, const Text& entry) {
 int run_check(HostFileSystem& host, const Text& entry, const HostCharset& streams,
               std::ostream& out, std::ostream& errors) {
   // The data path in a line is shown in the streams' character set, as a transcript shows it.
-  auto shown = [&](const Text& line) { return streams.to_host(line).value_or(line); };
+  // Control bytes of a folder's name are shown escaped, so that they cannot act on a terminal.
+  auto shown = [&](const Text& line) {
+    const Text safe = shown_safely(line);
+    return streams.to_host(safe).value_or(safe);
+  };
   CheckResult result = check_data_set(host, entry);
   if (!result.report) {
     errors << "vornel10: " << shown(result.failure) << '\n';

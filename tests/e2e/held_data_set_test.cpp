@@ -203,6 +203,23 @@ TEST(HeldDataSetCheck, SaysARepairWouldStopAtAHardLinkedNotesFile) {
   EXPECT_EQ(read_tree(root.path()), before);
 }
 
+// A folder's name that holds an escape sequence is shown with its control bytes escaped, so that
+// it cannot act on the user's terminal.
+TEST(HeldDataSetCheck, ShowsTheControlBytesOfAFolderNameEscaped) {
+  TempFolder root;
+  const fs::path folder = root.path() / "paf\x1b[2J";
+  fs::create_directories(folder);
+  dataset::write_file(folder / "NOTES2.DAT", {'x'});
+  ProcessOptions options;
+  options.arguments = {"--check", folder.string()};
+
+  ProcessEnd end = run_program("", options);
+
+  EXPECT_EQ(end.status, 2);
+  EXPECT_EQ(end.errors.find('\x1b'), std::string::npos) << end.errors;
+  EXPECT_NE(end.errors.find("paf\\x1b[2J"), std::string::npos) << end.errors;
+}
+
 // On a terminal the plain line follows the last screen, which stays as it was.
 TEST(HeldDataSetOnTheTerminal, ThePlainLineFollowsTheLastScreen) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";

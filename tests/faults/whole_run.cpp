@@ -18,6 +18,11 @@ namespace {
 
 const Text kTyped = "paf";
 
+// A file's bytes; none when it is not there (a test may have taken it away).
+dataset::Bytes read_if_there(const fs::path& path) {
+  return fs::exists(path) ? dataset::read_file(path) : dataset::Bytes{};
+}
+
 }  // namespace
 
 dataset::Generated small_set() {
@@ -69,8 +74,9 @@ RunRecord WholeRun::run(const dataset::DataSet& set, const FaultPlan& plan, cons
   RunRecord record;
   record.outcome = program.run();
   record.transcript = program.transcript();
-  record.after = {dataset::read_file(data_folder() / name(dataset::kIndividualsName)),
-                  dataset::read_file(data_folder() / name(dataset::kNotesName))};
+  record.notes = program.errors.notes().lines();
+  record.after = {read_if_there(data_folder() / name(dataset::kIndividualsName)),
+                  read_if_there(data_folder() / name(dataset::kNotesName))};
   record.log = log.calls();
   record.open_descriptors = faulty.open_descriptors();
   for (const auto& entry : fs::directory_iterator(data_folder())) {

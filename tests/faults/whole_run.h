@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "services/files/host_file_system.h"
 #include "services/ending/run_ending.h"
+#include "services/files/host_file_system.h"
 #include "tests/faults/call_log.h"
 #include "tests/repair/program_run.h"
 #include "tests/support/fault_injecting_host.h"
@@ -29,6 +29,7 @@ struct RunRecord {
   std::vector<LoggedCall> log;
   std::size_t open_descriptors = 0;
   std::vector<std::string> folder_names;
+  std::vector<Text> notes;  // the plain lines the run kept for the user
 };
 
 using FaultPlan = std::function<void(FaultInjectingHostFileSystem&)>;
