@@ -145,9 +145,11 @@ Text help_text() {
          "Exit status:\n"
          "  0      the run ended normally (also after Q);\n"
          "         with --check: a repair would change nothing\n"
-         "  1      the run ended after an error report or a break, or redirected input ran\n"
-         "         out at a key wait before any repair;\n"
-         "         with --check: a repair would change blocks, or stop at a bad pointer\n"
+         "  1      the run ended after an error report (a refusal before any write among\n"
+         "         them, said in a plain line) or a break, redirected input ran out at a\n"
+         "         key wait before any repair, or INDIV2.DAT was missing and nothing was\n"
+         "         repaired; with --check: a repair would change blocks, stop, or repair\n"
+         "         nothing\n"
          "  2      bad arguments; with --check: the data set cannot be read\n"
          "  128+N  the run was ended by signal N\n";
 }
