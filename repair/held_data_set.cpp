@@ -93,7 +93,15 @@ std::int32_t HeldDataSet::check_notes_file(const Text& data_path) {
   const Text name = data_set_file_name(data_path, paf::kNotesFileName);
   errors_.begin_statement(statement::kExistenceOpen);
   files_.hold_folder(name);
-  files_.open_file("I", kNotesFile, name, paf::kServicesDefaultRecordLength);
+  try {
+    files_.open_file("I", kNotesFile, name, paf::kServicesDefaultRecordLength);
+  } catch (const RunError& raised) {
+    // A file that another program holds so that it cannot even be read is there, and in use:
+    // the not-found screen would tell the user something false.
+    if (raised.number != error::kPermissionDenied) throw;
+    errors_.begin_statement(statement::kExistenceRest);
+    refuse(held_words::in_use(paf::kNotesFileName, folder_shown(data_path)), raised.number);
+  }
   errors_.begin_statement(statement::kExistenceRest);
   const std::int32_t length = files_.file_length(kNotesFile);
   checked_ = files_.file_identity(kNotesFile).id;

@@ -5,9 +5,9 @@
 // that cannot be listed is passed through by the name as typed, which finds only an entry spelled
 // exactly so; a file not found that way is never made, and the open is refused. The data folder
 // is held from the check on: its close at the end cannot lose anything and is passed over; the
-// notes file is never made by its random open, which finds it missing as "not found"; a lock
-// that another program holds stops the run, one that the file system cannot take is done
-// without.
+// notes file is never made by its random open, which finds it missing as "not found", and one
+// held by another program at the input open is in use, not missing; a lock that another program
+// holds stops the run, one that the file system cannot take is done without.
 #include "tests/faults/fault_oracle.h"
 
 #include <cerrno>
@@ -93,6 +93,18 @@ Expected expected_outcome(const std::vector<LoggedCall>& clean_log, const Planne
   const LoggedCall& call = clean_log[fault.at];
   if (call.kind == HostCall::kListDirectory && got_round(call, fault.error, naming)) {
     return Expected::kAsClean;
+  }
+  // A notes file that another program holds is in use, not missing: the run stops there. That
+  // is any call of the input open in the held folder (its lookup, the open, its status).
+  bool in_held_folder = false;
+  for (std::size_t i = 0; i < fault.at; ++i) {
+    in_held_folder = in_held_folder || clean_log[i].kind == HostCall::kOpenFolder;
+  }
+  const bool of_the_open = call.kind == HostCall::kListDirectory || call.kind == HostCall::kOpen ||
+                           call.kind == HostCall::kStatus;
+  if (in_held_folder && of_the_open &&
+      expected_refusal_on_open(fault.error) == Refusal::kSharingViolation) {
+    return Expected::kNoResume;
   }
   return Expected::kNotFoundThenClean;
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "services/model/dos_names.h"
 #include "services/files/record_files.h"
+#include "services/model/dos_names.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
 #include "tests/support/memory_host_file_system.h"

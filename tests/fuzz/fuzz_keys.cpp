@@ -21,14 +21,14 @@
 #include <vector>
 
 #include "services/console/console.h"
-#include "services/model/line_editor.h"
 #include "services/keys/key_decoder.h"
 #include "services/keys/key_table.h"
+#include "services/model/line_editor.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
-#include "tests/support/scripted_keys.h"
 #include "tests/fuzz/checked_screen.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/support/scripted_keys.h"
 
 namespace vornel::fuzz {
 namespace {

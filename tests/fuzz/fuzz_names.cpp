@@ -19,9 +19,9 @@
 
 #include "services/charset/host_charset.h"
 #include "services/charset/letter_case.h"
-#include "services/model/dos_names.h"
 #include "services/files/host_names.h"
 #include "services/files/record_files.h"
+#include "services/model/dos_names.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
 #include "tests/fuzz/fuzz_input.h"

@@ -19,14 +19,14 @@
 #include "repair/broken_chains.h"
 #include "repair/run_sequence.h"
 #include "services/console/console.h"
+#include "services/ending/run_ending.h"
 #include "services/files/record_files.h"
 #include "services/runtime/error_state.h"
-#include "services/ending/run_ending.h"
-#include "tests/support/scripted_keys.h"
 #include "tests/fuzz/checked_screen.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/support/memory_host_file_system.h"
 #include "tests/support/report_text.h"
+#include "tests/support/scripted_keys.h"
 #include "tools/dataset/expected_repair.h"
 #include "tools/dataset/layout.h"
 
@@ -133,7 +133,11 @@ void check_repair(const MemoryHostFileSystem& host, const DataSetFiles& paths,
   const dataset::RepairResult model =
       dataset::expected_repair({bytes_of(individuals), bytes_of(notes)});
   const bool fatal = model.fatal_rin != 0 || (read_only && !model.repaired.empty());
-  FUZZ_CHECK(run.outcome.exit_status == (fatal ? exit_status::kFatalError : exit_status::kNormal),
+  // A missing INDIV2.DAT is made empty and nothing is repaired: no success either.
+  const int expected_status = fatal              ? exit_status::kFatalError
+                              : !has_individuals ? exit_status::kNotRepaired
+                                                 : exit_status::kNormal;
+  FUZZ_CHECK(run.outcome.exit_status == expected_status,
              "exit status " + std::to_string(run.outcome.exit_status));
   const std::string after = host.file(paths.notes_path).value_or("(gone)");
   const std::string expected =
