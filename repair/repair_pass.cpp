@@ -4,6 +4,9 @@
 // calls.
 #include "repair/repair_pass.h"
 
+#include <algorithm>
+#include <bitset>
+
 #include "repair/block_number.h"
 #include "repair/broken_chains.h"
 #include "repair/chain_guard.h"
@@ -13,6 +16,7 @@
 #include "repair/individual_count.h"
 #include "repair/notes_chain.h"
 #include "repair/notes_mark.h"
+#include "repair/run_summary.h"
 #include "repair/screen_texts.h"
 #include "repair/statements.h"
 #include "services/runtime/run_error.h"
@@ -27,10 +31,12 @@ using paf::kNotesFile;
 // Each block of a chain, read from the notes file in a statement of its own.
 class PassBlockReader : public NotesBlockReader {
  public:
-  PassBlockReader(RecordFiles& files, ErrorState& errors, const paf::NotesBlockViews& notes)
-      : files_(files), errors_(errors), notes_(notes) {}
+  PassBlockReader(RecordFiles& files, ErrorState& errors, const paf::NotesBlockViews& notes,
+                  PassTally& tally)
+      : files_(files), errors_(errors), notes_(notes), tally_(tally) {}
 
   std::optional<NotesBlockView> read(std::int16_t block) override {
+    tally_.block = block;
     errors_.begin_statement(statement::kBlockRead);
     files_.read_record(kNotesFile, notes_record_of(block));
     return notes_.last_read();
@@ -40,19 +46,21 @@ class PassBlockReader : public NotesBlockReader {
   RecordFiles& files_;
   ErrorState& errors_;
   const paf::NotesBlockViews& notes_;
+  PassTally& tally_;
 };
 
 class RepairPass : private ChainVisitor {
  public:
   RepairPass(Console& console, RecordFiles& files, ErrorState& errors)
-      : console_(console), files_(files), errors_(errors), reader_(files, errors, notes_) {}
+      : console_(console), files_(files), errors_(errors), reader_(files, errors, notes_, tally_) {}
 
   void run(const Text& data_path) {
     data_path_ = data_path;
     open_files(data_path);
     const std::int32_t last_record = last_individual_record(count_individuals());
+    tally_.individuals = std::max(last_record - 1, 0);
     show_progress_screen();
-    walk_individuals(files_, individual_, last_record, guard_, reader_, *this);
+    walk(last_record);
     finish();
   }
 
@@ -68,8 +76,27 @@ class RepairPass : private ChainVisitor {
   float count_individuals() {
     errors_.begin_statement(statement::kIndividualCount);
     std::int32_t length = files_.file_length(kIndividualsFile);
-    guard_ = ChainGuard(files_.file_length(kNotesFile));
+    const std::int32_t notes_length = files_.file_length(kNotesFile);
+    guard_ = ChainGuard(notes_length);
+    // Record 1 is the header; a block cut short at the end is a block all the same.
+    tally_.notes_blocks = std::max<std::int64_t>(
+        (std::int64_t{notes_length} + paf::kNotesRecordLength - 1) / paf::kNotesRecordLength - 1,
+        0);
     return individual_count(length);
+  }
+
+  // The walk over the individuals; when it stops, the plain words say where and what was done.
+  void walk(std::int32_t last_record) {
+    const Text folder = folder_shown(data_path_);
+    try {
+      walk_individuals(files_, individual_, last_record, guard_, reader_, *this);
+    } catch (const RunError& raised) {
+      errors_.notes().say(summary::stopped(folder, tally_, raised.number));
+      throw;
+    } catch (const Interrupted&) {
+      errors_.notes().say(summary::interrupted(folder, tally_));
+      throw;
+    }
   }
 
   void show_progress_screen() {
@@ -79,18 +106,25 @@ class RepairPass : private ChainVisitor {
     print_placed(screen::kCheckingLabel);
   }
 
-  void reading_individual() override { errors_.begin_statement(statement::kIndividualRead); }
+  void reading_individual() override {
+    tally_.rin = ++tally_.visited;
+    tally_.writing = false;
+    errors_.begin_statement(statement::kIndividualRead);
+  }
 
   // The block that holds the mark is repaired; a broken chain is left as it is and its RIN
   // remembered. A negative block number never comes back from the pass's read, which raises
   // its error there; should one come back all the same, it ends the run as that read would.
   bool chain_walked(std::int32_t rin, const ChainOutcome& chain) override {
+    ++tally_.with_notes;
+    tally_.block = chain.block;
     switch (chain.end) {
       case ChainEnd::kMark:
         rewrite_block(chain.block, chain.text, chain.mark_position, rin);
         return true;
       case ChainEnd::kBroken:
         broken_.add(rin);
+        ++tally_.broken;
         return true;
       case ChainEnd::kOutOfRange:
         raise_error(error::kBadRecordNumber);
@@ -101,8 +135,18 @@ class RepairPass : private ChainVisitor {
   // The block goes back whole: the link bytes as read, the text cleared from the mark on.
   void rewrite_block(std::int16_t block, const Text& text, int mark_position, std::int32_t rin) {
     errors_.begin_statement(statement::kBlockRewrite);
-    files_.set_field(repaired_text(text, mark_position), notes_.text);
+    const Text repaired = repaired_text(text, mark_position);
+    files_.set_field(repaired, notes_.text);
+    tally_.block = block;
+    tally_.writing = true;
     files_.write_record(kNotesFile, notes_record_of(block));
+    tally_.writing = false;
+    ++tally_.rewritten;
+    if (repaired != text) {
+      ++tally_.changed;
+      if (!changed_[static_cast<std::size_t>(block)]) ++tally_.changed_blocks;
+      changed_[static_cast<std::size_t>(block)] = true;
+    }
     errors_.begin_statement(statement::kProgressNumber);
     console_.position_cursor(screen::kRinRow, screen::kRinColumn);
     console_.print_number_with_line_end(static_cast<float>(rin));
@@ -115,6 +159,12 @@ class RepairPass : private ChainVisitor {
     const bool flushed = files_.flush_file(kNotesFile);
     // Nothing is called done that another program changed under the pass.
     HeldDataSet(files_, errors_).confirm_repair(data_path_, flushed);
+    // A run that had no individuals file to visit has said so already.
+    if (!errors_.notes().is_not_a_success()) {
+      for (Text& line : summary::done(folder_shown(data_path_), tally_, flushed)) {
+        errors_.notes().say(std::move(line));
+      }
+    }
     print_placed(screen::kAllDone);
     name_broken_chains();
     files_.close_files({kNotesFile, kIndividualsFile});
@@ -139,6 +189,8 @@ class RepairPass : private ChainVisitor {
   ErrorState& errors_;
   paf::NotesBlockViews notes_;
   paf::IndividualViews individual_;
+  PassTally tally_;
+  std::bitset<32768> changed_;  // the blocks whose bytes a write-back changed
   PassBlockReader reader_;
   ChainGuard guard_{0};
   BrokenChains broken_;

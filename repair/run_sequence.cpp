@@ -7,6 +7,7 @@
 #include "repair/error_trap.h"
 #include "repair/held_data_set.h"
 #include "repair/repair_pass.h"
+#include "repair/run_summary.h"
 #include "repair/screen_texts.h"
 #include "repair/statements.h"
 #include "services/runtime/run_error.h"
@@ -73,7 +74,12 @@ class RunSequence {
     errors_.begin_statement(statement::kPathPrompt);
     console_.clear_screen();
     Text entry;
-    console_.read_line(Text{screen::kPathPrompt}, entry);
+    try {
+      console_.read_line(Text{screen::kPathPrompt}, entry);
+    } catch (const BreakTyped&) {
+      errors_.notes().say(summary::break_at_prompt());
+      throw;
+    }
     data_path_ = normalise_data_path(entry);
   }
 
@@ -103,7 +109,10 @@ class RunSequence {
     for (;;) {
       const Text key = upper_case(console_.wait_key());
       if (key == "R") return;
-      if (key == "Q") end_run();
+      if (key == "Q") {
+        errors_.notes().say(summary::quit());
+        end_run();
+      }
     }
   }
 

@@ -210,6 +210,11 @@ TEST(ReadOnlyNotesFile, NoResumeAtTheFirstWriteAndTheFileUnchanged) {
   EXPECT_EQ(end.status, 1);
   expect_no_resume_at_the_end(end.output);
   EXPECT_NE(end.output.find("**** STANDBY ****"), std::string::npos);
+  EXPECT_NE(end.errors.find("vornel10: NOTES2.DAT in " + folder.typed() +
+                            " could not be written (error 75 \"Path/File access error\") at RIN "),
+            std::string::npos)
+      << end.errors;
+  EXPECT_NE(end.errors.find("Nothing had been changed before it."), std::string::npos);
   EXPECT_EQ(read_set(folder).notes, data.set.notes);
   EXPECT_EQ(read_set(folder).individuals, data.set.individuals);
 }

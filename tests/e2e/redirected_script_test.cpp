@@ -16,6 +16,7 @@
 
 #include "services/ending/run_ending.h"
 #include "tests/e2e/program_process.h"
+#include "tests/e2e/summary_model.h"
 #include "tests/e2e/transcript.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
@@ -154,7 +155,13 @@ TEST_P(Scripts, RepairTheNamedSetOrNothing) {
   ProcessEnd end = sets.run(c.script);
 
   EXPECT_EQ(end.status, c.status);
-  EXPECT_EQ(end.errors, c.notice ? std::string(kInputEndedNotice) + "\n" : "");
+  // After the screens, the plain words: the summary of a repair (its figures counted by the
+  // tests' model), "nothing was changed" after Q, or the notice of input that ran out.
+  std::string words = c.notice ? std::string(kInputEndedNotice) + "\n" : "";
+  if (c.repaired == Repaired::kSrv) words = summary_of("srv/paf", sets.srv.set);
+  if (c.repaired == Repaired::kV) words = summary_of("v/paf", sets.v.set);
+  if (std::string(c.name) == "QuitAtTheChoice") words = "vornel10: Nothing was changed.\n";
+  EXPECT_EQ(end.errors, words);
   if (c.report) {
     EXPECT_TRUE(end.output.starts_with(c.transcript(sets) + kNoResume)) << end.output;
     expect_no_resume_at_the_end(end.output);
@@ -217,7 +224,7 @@ TEST_P(Locales, TheEntryIsShownInTheLocalesSetAndTheAsciiPathRepaired) {
   ProcessEnd end = sets.run("x\n" + c.typed + "\nR\nsrv/paf\n", c.lang);
 
   EXPECT_EQ(end.status, 0);
-  EXPECT_EQ(end.errors, "");
+  EXPECT_EQ(end.errors, summary_of("srv/paf", sets.srv.set));
   EXPECT_EQ(end.output, entries({c.shown}) + kPrompt + "srv/paf\r\n" + repair_of(sets.srv));
   EXPECT_EQ(dataset::read_data_set(sets.root.path() / "srv/paf").notes,
             dataset::expected_repair(sets.srv.set).notes);

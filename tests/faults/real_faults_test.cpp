@@ -171,6 +171,14 @@ TEST(FullFileSystem, AWriteThatNeedsRoomEndsWithNoResumeAndEarlierWritesStay) {
   expect_ending(end, Ending::kNoResume, scratch.typed());
   EXPECT_NE(end.output.find("Checking Notes for RIN#  \r\n 1 \r\n\r\nNo RESUME"), std::string::npos)
       << end.output;
+  // The plain words: what stopped it, what was mended before, and what to do.
+  EXPECT_NE(end.errors.find("vornel10: The disk holding " + scratch.typed() +
+                            " is full (error 61 \"Disk full\") at RIN 2. Before it, stray bytes "
+                            "were cleared behind the end of 1 note (1 block of NOTES2.DAT, each "
+                            "written whole). Make room on it, then run again: running again is "
+                            "safe."),
+            std::string::npos)
+      << end.errors;
   dataset::DataSet expected = before;
   dataset::set_block(expected, 3, 0, std::string_view{"first"});
   EXPECT_EQ(dataset::read_file(scratch.root() / "SAVED" / "NOTES2.DAT"), expected.notes);

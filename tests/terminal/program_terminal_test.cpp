@@ -165,8 +165,13 @@ TEST_P(LastScreenTest, EveryRowStaysAndTheShellGoesOnRightAfterTheLastOne) {
   ASSERT_GT(used, 0u);
   ASSERT_LT(used, static_cast<std::size_t>(kRows));
   for (std::size_t i = 0; i < used; ++i) EXPECT_EQ(after[i], last[i]) << "row " << i + 1;
-  EXPECT_EQ(after[used], kShellLine) << session_->screen_text();
-  for (std::size_t i = used + 1; i < kRows; ++i) EXPECT_EQ(after[i], "") << "row " << i + 1;
+  // The plain words of the ending follow the last screen, then the shell goes on.
+  std::size_t shell = used;
+  while (shell < kRows && after[shell] != kShellLine) ++shell;
+  ASSERT_LT(shell, static_cast<std::size_t>(kRows)) << session_->screen_text();
+  ASSERT_GT(shell, used) << "no plain words after the last screen: " << session_->screen_text();
+  EXPECT_TRUE(after[used].starts_with("vornel10: ")) << session_->screen_text();
+  for (std::size_t i = shell + 1; i < kRows; ++i) EXPECT_EQ(after[i], "") << "row " << i + 1;
   EXPECT_EQ(file_text(folder_.typed() + "/before"), file_text(folder_.typed() + "/after"))
       << "the terminal's modes changed";
   EXPECT_EQ(exit_status(), std::get<1>(GetParam()) == Ending::kBreak ||

@@ -14,8 +14,8 @@
 #include "services/platform/posix/signal_handlers.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
-#include "tests/terminal/pipe.h"
 #include "tests/support/scripted_input.h"
+#include "tests/terminal/pipe.h"
 
 namespace vornel {
 namespace {

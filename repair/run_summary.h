@@ -1,0 +1,47 @@
+// What a repair did, counted as it went, and the plain lines that tell a genealogist after the
+// last screen: the folder, the individuals visited, the notes blocks changed out of those in
+// NOTES2.DAT, and that the changes are on the medium; or, when the run stopped, what stopped
+// it, what was repaired before, whether running again is safe and what to do next. The
+// figures are the run's own counts, never estimates. Pure.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "services/text.h"
+
+namespace vornel {
+
+struct PassTally {
+  std::int32_t individuals = 0;   // individual records the pass visits in all
+  std::int64_t notes_blocks = 0;  // notes blocks in NOTES2.DAT when the pass began
+  std::int32_t rin = 0;           // the individual being visited
+  std::int16_t block = 0;         // the notes block being read or written
+  bool writing = false;           // the operation under way is the write-back of a block
+  std::int32_t visited = 0;       // individuals read so far
+  std::int64_t with_notes = 0;
+  std::int64_t rewritten = 0;       // blocks written back
+  std::int64_t changed = 0;         // of them, those whose bytes changed: the notes mended
+  std::int64_t changed_blocks = 0;  // the blocks among them, each counted once
+  std::int64_t broken = 0;          // chains left as they were
+};
+
+namespace summary {
+
+// After "**** ALL DONE ****". flushed: the medium confirmed the writes.
+[[nodiscard]] std::vector<Text> done(const Text& folder, const PassTally& tally, bool flushed);
+// The pass stopped on the numbered error (the one the report names before the trap's 19).
+[[nodiscard]] Text stopped(const Text& folder, const PassTally& tally, std::uint16_t error);
+// The pass was ended by a signal from outside (closing the window, a kill).
+[[nodiscard]] Text interrupted(const Text& folder, const PassTally& tally);
+// Q at the not-found screen.
+[[nodiscard]] Text quit();
+// Ctrl-C at the path prompt.
+[[nodiscard]] Text break_at_prompt();
+
+}  // namespace summary
+
+// A count with thousands separated by commas: 1,024.
+[[nodiscard]] Text count_text(std::int64_t value);
+
+}  // namespace vornel
