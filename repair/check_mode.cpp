@@ -5,6 +5,7 @@
 #include "repair/check_mode.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <ostream>
 
@@ -17,6 +18,7 @@
 #include "repair/notes_chain.h"
 #include "repair/notes_mark.h"
 #include "repair/read_only_host.h"
+#include "services/files/host_errors.h"
 #include "services/files/record_files.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
@@ -73,21 +75,28 @@ int differing_bytes(const Text& before, const Text& after) {
 class DataSetCheck : private ChainVisitor {
  public:
   explicit DataSetCheck(HostFileSystem& host)
-      : read_only_(host),
+      : host_(host),
+        read_only_(host),
         files_(read_only_, errors_),
         reader_(files_, notes_, rewritten_, reading_) {}
+
+  // The folder the check found the data set in, on the host.
+  [[nodiscard]] const std::string& folder() const { return folder_; }
 
   CheckReport run(const Text& entry) {
     data_path_ = normalise_data_path(entry);
     try {
       require_notes_file();
       if (!individuals_file_there()) {
+        folder_ = files_.held_folder_path().value_or("");
         files_.close_files({});
         return report_;
       }
       open_files();
       predict_refusals();
       visit_individuals();
+      predict_write_refusal();
+      folder_ = files_.held_folder_path().value_or("");
       files_.close_files({});
     } catch (const RunError& raised) {
       throw Unreadable{where(reading_) + ": " + message(raised.number)};
@@ -159,6 +168,38 @@ class DataSetCheck : private ChainVisitor {
     individual_.define(files_);
   }
 
+  // Whether a repair could write NOTES2.DAT: it is opened for writing (which changes nothing) and
+  // locked for a moment on the host itself, past the check's read-only host, then closed. Only
+  // a repair that writes a block can meet the refusal.
+  void predict_write_refusal() {
+    if (report_.rewrites() == 0) return;
+    const auto entry = files_.held_entry(kNotesFile);
+    if (!entry) return;
+    const Text stops = "A repair would stop at its first write, with nothing changed: ";
+    const Text name = "NOTES2.DAT in " + folder_shown(data_path_);
+    const int fd = host_.open_in(entry->first, entry->second,
+                                 {HostAccess::kReadWrite, HostCreation::kOpenExisting});
+    if (fd < 0) {
+      const Refusal refusal = refusal_on_open(-fd);
+      if (refusal == Refusal::kWriteProtected || -fd == EROFS) {
+        report_.would_not_succeed(stops + name + " lies on a medium that cannot be written.");
+      } else if (refusal == Refusal::kSharingViolation) {
+        report_.would_not_succeed(
+            stops + held_words::in_use(paf::kNotesFileName, folder_shown(data_path_)));
+      } else {
+        report_.would_not_succeed(stops + name +
+                                  " may not be written (a read-only file, or no right to change "
+                                  "it).");
+      }
+      return;
+    }
+    if (host_.lock(fd, HostLock::kExclusive) == -EAGAIN) {
+      report_.would_not_succeed(stops +
+                                held_words::in_use(paf::kNotesFileName, folder_shown(data_path_)));
+    }
+    (void)host_.close(fd);  // nothing was written through it
+  }
+
   void visit_individuals() {
     const std::int32_t last_record =
         last_individual_record(individual_count(files_.file_length(kIndividualsFile)));
@@ -192,12 +233,14 @@ class DataSetCheck : private ChainVisitor {
     const std::int64_t record_end =
         std::int64_t{notes_record_of(chain.block)} * paf::kNotesRecordLength;
     ChangedBlock rewrite{rin, chain.block, differing_bytes(chain.text, repaired),
-                         static_cast<int>(std::max<std::int64_t>(record_end - notes_length_, 0))};
+                         static_cast<int>(std::max<std::int64_t>(record_end - notes_length_, 0)),
+                         stray_text_of(chain.text, chain.mark_position)};
     if (rewrite.stray_bytes > 0) rewritten_[chain.block] = std::move(repaired);
     notes_length_ = std::max(notes_length_, record_end);
     report_.add_rewrite(rewrite);
   }
 
+  HostFileSystem& host_;
   ReadOnlyHostFileSystem read_only_;
   ErrorState errors_;
   RecordFiles files_;
@@ -210,15 +253,18 @@ class DataSetCheck : private ChainVisitor {
   Text data_path_;
   std::string_view reading_;  // the file the operations under way concern
   std::int64_t notes_length_ = 0;
+  std::string folder_;
 };
 
 }  // namespace
 
 CheckResult check_data_set(HostFileSystem& host, const Text& entry) {
+  DataSetCheck check(host);
   try {
-    return {DataSetCheck(host).run(entry), {}};
+    CheckReport report = check.run(entry);
+    return {std::move(report), {}, check.folder()};
   } catch (const Unreadable& unreadable) {
-    return {std::nullopt, unreadable.reason};
+    return {std::nullopt, unreadable.reason, {}};
   }
 }
 
@@ -234,6 +280,11 @@ int run_check(HostFileSystem& host, const Text& entry, const HostCharset& stream
   if (!result.report) {
     errors << "vornel10: " << shown(result.failure) << '\n';
     return kCheckUnreadable;
+  }
+  // The folder as the host names it, which a name typed at the prompt may not spell exactly.
+  if (!result.folder.empty()) {
+    const Text folder = host.name_charset().to_cp437(result.folder).value_or(result.folder);
+    out << shown("Folder: " + folder) << '\n';
   }
   for (const Text& line : result.report->lines()) out << shown(line) << '\n';
   out.flush();

@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 #include "repair/check_report.h"
 #include "services/charset/host_charset.h"
@@ -16,6 +17,7 @@ namespace vornel {
 struct CheckResult {
   std::optional<CheckReport> report;
   Text failure;
+  std::string folder;  // where the data set was found, on the host
 };
 
 // entry: the data path as it would be typed at the prompt; it goes through the same rules.

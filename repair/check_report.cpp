@@ -1,6 +1,7 @@
 // The wording of the check's findings and of its summary.
 #include "repair/check_report.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -27,10 +28,18 @@ Text reached(std::int16_t previous, const Text& target) {
   return "block " + number(previous) + " links to " + target;
 }
 
+// ': "the text..."' quoting at most the first characters of the stray text.
+Text quoted_stray(const Text& stray) {
+  if (stray.empty()) return {};
+  if (stray.size() <= kStrayTextShown) return ": \"" + stray + "\"";
+  return ": \"" + stray.substr(0, kStrayTextShown) + "\"...";
+}
+
 Text changed_line(const ChangedBlock& changed) {
   Text line = rin_prefix(changed.rin);
   const Text block = "block " + number(changed.block);
-  const Text stray = bytes(changed.stray_bytes, "stray byte") + " behind the mark";
+  const Text stray = bytes(changed.stray_bytes, "stray byte") + " behind the mark" +
+                     quoted_stray(changed.stray_text);
   if (changed.missing_bytes == 0) return line + "stray bytes: " + block + " holds " + stray;
   line += "short block: " + block + " lacks its last " + bytes(changed.missing_bytes) +
           " at the end of NOTES2.DAT, which a repair adds as NULs";
@@ -64,6 +73,16 @@ Text out_of_range_line(const OutOfRange& out) {
 }
 
 }  // namespace
+
+Text stray_text_of(std::string_view text, int mark_position) {
+  if (mark_position < 1) return {};
+  const std::string_view behind =
+      text.substr(std::min<std::size_t>(text.size(), static_cast<std::size_t>(mark_position - 1)));
+  const std::size_t first = behind.find_first_not_of('\0');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = behind.find_last_not_of('\0');
+  return Text(behind.substr(first, last - first + 1));
+}
 
 Text finding_line(const Finding& finding) {
   if (const auto* changed = std::get_if<ChangedBlock>(&finding)) return changed_line(*changed);

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -22,8 +23,18 @@ struct ChangedBlock {
   std::int16_t block = 0;
   int stray_bytes = 0;    // text bytes behind the mark that are not NUL
   int missing_bytes = 0;  // bytes of the record beyond the end of the notes file
+  // The bytes a repair clears, from the first stray one to the last (often a fragment of older
+  // note text, which a genealogist may want to keep).
+  Text stray_text;
   friend bool operator==(const ChangedBlock&, const ChangedBlock&) = default;
 };
+
+// The stray bytes of a block's text behind the mark at mark_position (counted from 1): from
+// the first byte that is not NUL to the last.
+[[nodiscard]] Text stray_text_of(std::string_view text, int mark_position);
+
+// How many characters of the stray text a line shows.
+inline constexpr std::size_t kStrayTextShown = 60;
 
 // A chain that breaks off before its end: a repair leaves these notes as they are.
 struct BrokenChain {

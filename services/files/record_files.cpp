@@ -242,7 +242,19 @@ void RecordFiles::hold_folder(const Text& name, const Site& where) {
         *path.refusal == Refusal::kFileMissing ? Refusal::kPathMissing : *path.refusal;
     raise_error(error_number_for(refusal, FileAction::kOpenInput));
   }
-  impl_->held = HeldFolder{impl_->open_folder(path.path, FileAction::kOpenInput), folder.name};
+  impl_->held =
+      HeldFolder{impl_->open_folder(path.path, FileAction::kOpenInput), folder.name, path.path};
+}
+
+std::optional<std::string> RecordFiles::held_folder_path() const {
+  if (!impl_->held) return std::nullopt;
+  return impl_->held->path;
+}
+
+std::optional<std::pair<int, std::string>> RecordFiles::held_entry(std::int16_t number) const {
+  const OpenFile* file = impl_->find(number);
+  if (file == nullptr || !file->folder) return std::nullopt;
+  return std::pair{file->folder->fd(), file->entry};
 }
 
 void RecordFiles::release_folder() {

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "services/files/file_open.h"
 #include "services/files/host_file_system.h"
@@ -55,6 +58,11 @@ class RecordFiles {
   // elsewhere. Raises what an input open of the name raises when the name cannot be found.
   void hold_folder(const Text& name, const Site& where = Site::current());
   void release_folder();
+  // The host path of the folder held, if one is.
+  [[nodiscard]] std::optional<std::string> held_folder_path() const;
+  // The held folder's descriptor and the entry of the file open under the number in it, for a
+  // look at the file on the host that the record files do not make themselves.
+  [[nodiscard]] std::optional<std::pair<int, std::string>> held_entry(std::int16_t number) const;
   // Locks the open file against other programs for the rest of its open (an exclusive lock on
   // a file opened only for reading is a shared one). Raises 70 "Permission denied" when another
   // program holds the file; false when the file system cannot lock at all.

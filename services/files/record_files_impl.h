@@ -38,6 +38,7 @@ class FolderHandle {
 struct HeldFolder {
   std::shared_ptr<FolderHandle> handle;
   Text name;
+  std::string path;  // on the host
 };
 
 struct OpenFile {

@@ -65,7 +65,7 @@ const StatusCase kStatusCases[] = {
        return write(f, set);
      },
      1,
-     "RIN 1: stray bytes: block 1 holds 5 stray bytes behind the mark\n"
+     "RIN 1: stray bytes: block 1 holds 5 stray bytes behind the mark: \"stray\"\n"
      "RIN 3: broken chain (beyond the end): block 2 links to block 7, past the end of "
      "NOTES2.DAT\n"
      "Individuals: 3\nWith notes: 2\nBlocks a repair would rewrite: 1\n"
@@ -159,8 +159,11 @@ TEST_P(CheckProgram, ReportsOnStandardOutputAndExitsWithItsStatus) {
   ProcessEnd end = run_program("", options);
 
   EXPECT_EQ(end.status, c.status);
-  std::string output = c.output;
-  if (auto at = output.find("{folder}"); at != std::string::npos) output.replace(at, 8, path);
+  // A report begins with the folder the check found the data set in.
+  std::string output = c.output.empty() ? "" : "Folder: {folder}\n" + c.output;
+  for (auto at = output.find("{folder}"); at != std::string::npos; at = output.find("{folder}")) {
+    output.replace(at, 8, path);
+  }
   EXPECT_EQ(end.output, output);
   std::string errors = c.errors;
   if (auto at = errors.find("{path}"); at != std::string::npos) {

@@ -27,14 +27,19 @@ TEST_P(FindingLine, SaysWhatIsFoundWhere) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindingLine,
     ::testing::Values(
-        LineCase{"StrayBytes", ChangedBlock{12, 40, 17, 0},
-                 "RIN 12: stray bytes: block 40 holds 17 stray bytes behind the mark"},
-        LineCase{"OneStrayByte", ChangedBlock{3, 5, 1, 0},
-                 "RIN 3: stray bytes: block 5 holds 1 stray byte behind the mark"},
-        LineCase{"ShortBlock", ChangedBlock{1, 3, 0, 156},
+        LineCase{"StrayBytes", ChangedBlock{12, 40, 17, 0, "old text of May"},
+                 "RIN 12: stray bytes: block 40 holds 17 stray bytes behind the mark: \"old "
+                 "text of May\""},
+        LineCase{"OneStrayByte", ChangedBlock{3, 5, 1, 0, "x"},
+                 "RIN 3: stray bytes: block 5 holds 1 stray byte behind the mark: \"x\""},
+        LineCase{"StrayTextCutAfterSixtyCharacters",
+                 ChangedBlock{4, 6, 70, 0, std::string(60, 'a') + "bbbbbbbbbb"},
+                 "RIN 4: stray bytes: block 6 holds 70 stray bytes behind the mark: \"" +
+                     std::string(60, 'a') + "\"..."},
+        LineCase{"ShortBlock", ChangedBlock{1, 3, 0, 156, {}},
                  "RIN 1: short block: block 3 lacks its last 156 bytes at the end of NOTES2.DAT, "
                  "which a repair adds as NULs"},
-        LineCase{"ShortBlockWithStrays", ChangedBlock{1, 3, 2, 1},
+        LineCase{"ShortBlockWithStrays", ChangedBlock{1, 3, 2, 1, {}},
                  "RIN 1: short block: block 3 lacks its last 1 byte at the end of NOTES2.DAT, "
                  "which a repair adds as NULs; it holds 2 stray bytes behind the mark"},
         LineCase{"LinkZero", BrokenChain{40, ChainBreak::kLinkZero, 0, 9},
@@ -53,13 +58,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "RIN 91: pointer out of range: block 5 links to 65535"}),
     testing::CaseName{});
 
+// The bytes a repair clears, as the check quotes them: from the first stray byte behind the
+// mark to the last, NULs between them kept.
+TEST(StrayText, RunsFromTheFirstToTheLastStrayByteBehindTheMark) {
+  using namespace std::string_literals;
+  const struct {
+    std::string text;
+    int mark;
+    std::string stray;
+  } cases[] = {
+      {"a\0\0\0stray"s, 2, "stray"},
+      {"a\0\0\0st\0ray\0\0"s, 2, "st\0ray"s},
+      {"note\0\0\0"s, 5, ""},
+      {"\0\0\0\0\0x"s, 1, "x"},
+      {"text"s, 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(stray_text_of(c.text, c.mark), c.stray) << c.text;
+}
+
 // Two chains that end in the same block: the repair writes it twice and changes it once.
 TEST(CheckReport, CountsASharedBlockOnceAndNamesTheRinsThatShareIt) {
   CheckReport report;
-  report.add_rewrite({3, 5, 12, 0});
-  report.add_rewrite({7, 5, 0, 0});  // the first write left nothing behind this chain's mark
-  report.add_rewrite({9, 5, 2, 0});  // this chain's mark lies earlier in the block
-  report.add_rewrite({10, 6, 4, 0});
+  report.add_rewrite({3, 5, 12, 0, {}});
+  report.add_rewrite({7, 5, 0, 0, {}});  // the first write left nothing behind this chain's mark
+  report.add_rewrite({9, 5, 2, 0, {}});  // this chain's mark lies earlier in the block
+  report.add_rewrite({10, 6, 4, 0, {}});
   const std::vector<Text> lines = report.lines();
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0],
@@ -77,9 +100,9 @@ TEST(CheckReport, ListsChangedBlocksAndBrokenChainsThenTheSummary) {
   CheckReport report;
   report.set_individuals(4);
   for (int i = 0; i < 3; ++i) report.count_with_notes();
-  report.add_rewrite({1, 7, 0, 0});  // rewritten as it is: no line
+  report.add_rewrite({1, 7, 0, 0, {}});  // rewritten as it is: no line
   report.add_broken_chain({2, ChainBreak::kLoop, 4, 4});
-  report.add_rewrite({3, 9, 5, 0});
+  report.add_rewrite({3, 9, 5, 0, {}});
 
   EXPECT_EQ(report.lines(), (std::vector<Text>{
                                 "RIN 2: broken chain (loop): block 4 links back to block 4",
@@ -130,10 +153,10 @@ TEST_P(CheckStatus, IsOneOnlyWhenARepairWouldChangeOrStop) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckStatus,
     ::testing::Values(StatusCase{"NothingToCheck", {}, false, false, 0},
-                      StatusCase{"RewrittenUnchanged", {{1, 1, 0, 0}}, false, false, 0},
+                      StatusCase{"RewrittenUnchanged", {{1, 1, 0, 0, {}}}, false, false, 0},
                       StatusCase{"BrokenChainIsSkipped", {}, true, false, 0},
-                      StatusCase{"StrayBytes", {{1, 1, 3, 0}}, false, false, 1},
-                      StatusCase{"ShortBlock", {{1, 1, 0, 9}}, false, false, 1},
+                      StatusCase{"StrayBytes", {{1, 1, 3, 0, {}}}, false, false, 1},
+                      StatusCase{"ShortBlock", {{1, 1, 0, 9, {}}}, false, false, 1},
                       StatusCase{"RepairWouldStop", {}, false, true, 1}),
     testing::CaseName{});
 

@@ -198,7 +198,59 @@ TEST(HeldDataSetCheck, SaysARepairWouldStopAtAHardLinkedNotesFile) {
   ProcessEnd end = run_program("", options);
 
   EXPECT_EQ(end.status, 1);
-  EXPECT_TRUE(end.output.starts_with("A repair would stop before writing anything: NOTES2.DAT"))
+  EXPECT_NE(end.output.find("\nA repair would stop before writing anything: NOTES2.DAT"),
+            std::string::npos)
+      << end.output;
+  EXPECT_EQ(read_tree(root.path()), before);
+}
+
+// The check tries, without writing, whether a repair could write NOTES2.DAT: a lock that
+// another program holds is seen, and nothing is changed.
+TEST(HeldDataSetCheck, SaysARepairWouldStopAtANotesFileInUse) {
+  if (driving_windows_program()) GTEST_SKIP() << "POSIX record locks";
+  TempFolder root;
+  write_set(root.path() / "paf", stray_set());
+  HeldLock other(root.path() / "paf" / "NOTES2.DAT", F_RDLCK);
+  ASSERT_TRUE(other.locked());
+  const auto before = read_tree(root.path());
+  ProcessOptions options;
+  options.arguments = {"--check", (root.path() / "paf").string()};
+
+  ProcessEnd end = run_program("", options);
+
+  EXPECT_EQ(end.status, 1);
+  EXPECT_NE(end.output.find("A repair would stop at its first write, with nothing changed: "
+                            "NOTES2.DAT in " +
+                            (root.path() / "paf").string() + " is in use by another program"),
+            std::string::npos)
+      << end.output;
+  EXPECT_EQ(read_tree(root.path()), before);
+}
+
+// As a user who may read the data set but not write it, the check says a repair would stop.
+TEST(HeldDataSetCheck, SaysARepairWouldStopAtANotesFileThatMayNotBeWritten) {
+  if (driving_windows_program()) GTEST_SKIP() << "POSIX users";
+  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) {
+    GTEST_SKIP() << "needs root and setpriv to run as another user";
+  }
+  TempFolder root;
+  write_set(root.path() / "paf", stray_set());
+  fs::permissions(root.path(), fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+  const auto before = read_tree(root.path());
+  ProcessOptions options;
+  options.arguments = {"--check", (root.path() / "paf").string()};
+  options.prefix = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+
+  ProcessEnd end = run_program("", options);
+  if (end.status == 127) GTEST_SKIP() << "the program cannot be reached as nobody";
+
+  EXPECT_EQ(end.status, 1) << end.errors;
+  EXPECT_NE(end.output.find("A repair would stop at its first write, with nothing changed: "
+                            "NOTES2.DAT in " +
+                            (root.path() / "paf").string() + " may not be written"),
+            std::string::npos)
       << end.output;
   EXPECT_EQ(read_tree(root.path()), before);
 }
