@@ -71,6 +71,18 @@ const StatusCase kStatusCases[] = {
      "Individuals: 3\nWith notes: 2\nBlocks a repair would rewrite: 1\n"
      "Blocks it would change: 1\nChains it would skip: 1\n",
      ""},
+    // The stray text is quoted with its control bytes and NULs escaped, its letters in the
+    // locale's character set (UTF-8 here: code page 437's 130 is e with an acute accent).
+    {"StrayTextWithControlBytesLettersAndNuls",
+     [](const TempFolder& f) {
+       return write(f, small_set("a\0\0\0x\x1b[2J\x82\0y"sv, "b\0\0\0"sv));
+     },
+     1,
+     "RIN 1: stray bytes: block 1 holds 7 stray bytes behind the mark: "
+     "\"x\\x1b[2J\xC3\xA9\\x00y\"\n"
+     "Individuals: 3\nWith notes: 2\nBlocks a repair would rewrite: 2\n"
+     "Blocks it would change: 1\nChains it would skip: 0\n",
+     ""},
     {"PointerOutOfRange",
      [](const TempFolder& f) {
        DataSet set = small_set("a\0\0\0"sv, "b\0\0\0"sv);
@@ -155,6 +167,7 @@ TEST_P(CheckProgram, ReportsOnStandardOutputAndExitsWithItsStatus) {
   const auto before = snapshot(folder.path());
   ProcessOptions options;
   options.arguments = {"--check", path};
+  options.environment = {{"LC_ALL", "C.UTF-8"}};
 
   ProcessEnd end = run_program("", options);
 
