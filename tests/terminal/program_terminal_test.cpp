@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/program_process.h"
@@ -212,6 +213,40 @@ TEST_F(ProgramOnTerminal, ACharacterWithoutACodePageByteIsAKeyPressButNoEntryCha
   answer_closing_prompt("\u20ac");
   ASSERT_TRUE(session_->wait_for_text(kShellLine)) << session_->screen_text();
   EXPECT_EQ(exit_status(), 1);
+}
+
+// The program shapes the cursor while it takes the path (underline, or a block in insert mode)
+// and at the end asks the terminal for the shape its user configured (style 0), not the steady
+// block that the terminfo reset of xterm and tmux would leave. Every byte the program sends is
+// kept by script(1) to be read back.
+TEST(CursorShape, IsTheUsersOwnAgainAtTheEnd) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  if (driving_windows_program()) GTEST_SKIP() << "the Windows console keeps its own cursor";
+  TempFolder folder;
+  const std::string log = folder.typed() + "/sent";
+  TmuxSession session;
+  session.run("script -q -e -c '" + program_shell_line() + "' " + log, {}, folder.typed());
+  ASSERT_TRUE(session.wait_for_text("Press any key to continue")) << session.screen_text();
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_text("Enter Drive:")) << session.screen_text();
+  session.send_keys({"Insert"});
+  session.send_text("x");
+  ASSERT_TRUE(session.wait_for_text("Files: x")) << session.screen_text();
+  session.send_keys({"C-c"});
+  ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
+  std::this_thread::sleep_for(std::chrono::milliseconds{600});
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_exit().has_value()) << session.screen_text();
+
+  const std::string sent = file_text(log);
+  std::size_t last = std::string::npos;
+  for (std::size_t at = sent.find("\x1b["); at != std::string::npos;
+       at = sent.find("\x1b[", at + 1)) {
+    if (at + 4 < sent.size() && sent[at + 3] == ' ' && sent[at + 4] == 'q') last = at;
+  }
+  ASSERT_NE(last, std::string::npos) << "the cursor was never shaped";
+  EXPECT_EQ(sent.substr(last, 5), "\x1b[0 q");
+  EXPECT_NE(sent.find("\x1b[1 q"), std::string::npos) << "no block in insert mode";
 }
 
 }  // namespace

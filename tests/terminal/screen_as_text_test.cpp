@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "services/platform/curses/curses_glyphs.h"
 #include "services/platform/curses/glyph_fallback.h"
+#include "tests/terminal/test_locales.h"
 
 namespace vornel {
 namespace {
@@ -25,6 +27,32 @@ TEST(ScreenTextTest, RowsAreTrimmedAndBlankRowsAtTheEndLeftOut) {
 TEST(ScreenTextTest, AsciiUsesTheStandIns) {
   EXPECT_EQ(screen_as_text(sample_screen(), TextEncoding::kAscii),
             "Hi ?-?\n\n" + std::string(77, ' ') + "end\n");
+}
+
+// In an 8-bit locale each glyph its character set holds is shown as itself (e with an acute
+// accent in Latin-1), the stand-in only for those it lacks (box drawing, the smiling face).
+TEST(ScreenTextTest, ALatin1LocaleShowsTheLettersItHas) {
+  testing::Latin1Locale latin1;
+  if (!latin1.built()) GTEST_SKIP() << "localedef cannot build " << latin1.kName;
+  testing::ScopedLocale locale(testing::Latin1Locale::kName, latin1.path());
+  ASSERT_TRUE(locale.taken());
+  EXPECT_EQ(screen_as_text(sample_screen(), TextEncoding::kLocale),
+            "Hi ?-\xe9\n\n" + std::string(77, ' ') + "end\n");
+  EXPECT_EQ(locale_glyph(0x82), L'\u00e9');
+  EXPECT_EQ(locale_glyph(0x9c), L'\u00a3');
+  EXPECT_EQ(locale_glyph(0xc4), L'\0');
+}
+
+TEST(ScreenTextTest, TheLocaleGlyphsOfUtf8AreEveryGlyphAndOfTheCLocaleOnlyAscii) {
+  {
+    testing::ScopedLocale locale("C.UTF-8");
+    if (!locale.taken()) GTEST_SKIP() << "no C.UTF-8 locale";
+    EXPECT_EQ(locale_glyph(0xc4), L'\u2500');
+    EXPECT_EQ(locale_glyph(0x82), L'\u00e9');
+  }
+  testing::ScopedLocale locale("C");
+  EXPECT_EQ(locale_glyph('A'), L'A');
+  EXPECT_EQ(locale_glyph(0x82), L'\0');
 }
 
 TEST(ScreenTextTest, ABlankScreenIsNoText) {

@@ -1,27 +1,29 @@
 // Building the glyph table once, and drawing a cell from it.
 #include "services/platform/curses/curses_glyphs.h"
 
+#include <climits>
 #include <cwchar>
 
 #include "services/charset/cp437.h"
 #include "services/platform/curses/glyph_fallback.h"
 
 namespace vornel {
-namespace {
 
-// The character to draw for a byte: its glyph when the locale can show it in one cell.
-wchar_t unicode_glyph(std::uint8_t byte) {
+wchar_t locale_glyph(std::uint8_t byte) {
   if (byte == 0) return L' ';
   auto glyph = static_cast<wchar_t>(cp437_to_unicode(byte));
+  // The locale's character set must hold the character (Latin-1 holds e with an acute accent
+  // but no box drawing; UTF-8 holds them all), and it must fill one cell.
+  char encoded[MB_LEN_MAX];
+  std::mbstate_t state{};
+  if (std::wcrtomb(encoded, glyph, &state) == static_cast<std::size_t>(-1)) return 0;
   return wcwidth(glyph) == 1 ? glyph : 0;
 }
 
-}  // namespace
-
-CursesGlyphs::CursesGlyphs(bool unicode, short color_pair) {
+CursesGlyphs::CursesGlyphs(short color_pair) {
   for (int byte = 0; byte < 256; ++byte) {
     auto b = static_cast<std::uint8_t>(byte);
-    wchar_t text[2] = {unicode ? unicode_glyph(b) : 0, 0};
+    wchar_t text[2] = {locale_glyph(b), 0};
     attr_t attributes = A_NORMAL;
     if (text[0] == 0) {
       FallbackGlyph fallback = fallback_glyph(b);

@@ -1,5 +1,6 @@
-// The 256 glyphs of code page 437 as curses draws them: each byte's Unicode character in a
-// UTF-8 locale, the fallback glyph elsewhere, light grey on black. No byte ever reaches
+// The 256 glyphs of code page 437 as curses draws them: each byte's Unicode character where
+// the locale's character set holds it (all of them in UTF-8, the letters of Latin-1 in an 8-bit
+// locale), the fallback glyph for the others, light grey on black. No byte ever reaches
 // curses as a character of its own, so control bytes cannot act on the terminal.
 #pragma once
 
@@ -10,10 +11,14 @@
 
 namespace vornel {
 
+// The character that shows the byte's glyph in the locale in force, or 0 when its character set
+// lacks it (or it would not fill one cell).
+[[nodiscard]] wchar_t locale_glyph(std::uint8_t byte);
+
 class CursesGlyphs {
  public:
   // Built after curses has started (the alternate character set is known only then).
-  CursesGlyphs(bool unicode, short color_pair);
+  explicit CursesGlyphs(short color_pair);
 
   // Draws the byte's glyph into a cell of the standard screen. The bottom-right cell of the
   // terminal reports an error although it is drawn; that is of no concern here.

@@ -1,9 +1,12 @@
-// Rows of glyphs, trimmed, in UTF-8 or ASCII.
+// Rows of glyphs, trimmed, in UTF-8, ASCII or the locale's 8-bit character set.
 #include "services/platform/curses/screen_as_text.h"
 
+#include <climits>
+#include <cwchar>
 #include <vector>
 
 #include "services/charset/cp437.h"
+#include "services/platform/curses/curses_glyphs.h"
 #include "services/platform/curses/glyph_fallback.h"
 
 namespace vornel {
@@ -21,6 +24,11 @@ std::string row_text(const ScreenModel& screen, int row, TextEncoding encoding) 
     std::uint8_t byte = screen.byte_at(row, column);
     if (encoding == TextEncoding::kUtf8) {
       append_utf8(text, byte == 0 ? U' ' : cp437_to_unicode(byte));
+    } else if (encoding == TextEncoding::kLocale && byte >= 0x80 && locale_glyph(byte) != 0) {
+      char encoded[MB_LEN_MAX];
+      std::mbstate_t state{};
+      const std::size_t length = std::wcrtomb(encoded, locale_glyph(byte), &state);
+      text.append(encoded, length);
     } else {
       text.push_back(fallback_glyph(byte).ascii);
     }

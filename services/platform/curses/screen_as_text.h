@@ -8,7 +8,9 @@
 
 namespace vornel {
 
-enum class TextEncoding { kUtf8, kAscii };
+// kLocale: the locale's own character set (an 8-bit one such as Latin-1), each glyph it lacks
+// as its ASCII stand-in.
+enum class TextEncoding { kUtf8, kAscii, kLocale };
 
 // Each row as its glyphs (UTF-8, or the ASCII stand-ins) and a line feed; the blanks at the
 // end of each row are trimmed and blank rows at the end are left out.

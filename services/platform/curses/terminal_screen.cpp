@@ -96,7 +96,7 @@ void TerminalScreen::set_up() {
     init_pair(kGreyOnBlack, COLOR_WHITE, COLOR_BLACK);
     pair = kGreyOnBlack;
   }
-  glyphs_ = std::make_unique<CursesGlyphs>(unicode_, pair);
+  glyphs_ = std::make_unique<CursesGlyphs>(pair);
   curses_->set_style = terminfo_string("Ss");
   curses_->reset_style = terminfo_string("Se");
   curses_->alternate_screen = terminfo_string("smcup").has_value();
@@ -158,11 +158,13 @@ void TerminalScreen::finish(const ScreenModel& last_screen) {
   cursor_ = CursorShape::kHidden;
   draw();
   finished_ = true;
+  // Style 0 asks the terminal for the shape its user configured; the terminfo reset (Se) of
+  // xterm and tmux sets a steady block instead, whatever the user chose.
   if (shape_set_ != 0) {
-    if (curses_->reset_style) {
-      send(*curses_->reset_style);
-    } else {
+    if (curses_->set_style) {
       send_style(0);
+    } else if (curses_->reset_style) {
+      send(*curses_->reset_style);
     }
   }
   // The notice gives way to the last screen, which is then printed as text.
@@ -183,7 +185,7 @@ void TerminalScreen::finish(const ScreenModel& last_screen) {
 // prompt goes.
 void TerminalScreen::leave_last_screen() {
   const std::string text =
-      screen_as_text(screen_, unicode_ ? TextEncoding::kUtf8 : TextEncoding::kAscii);
+      screen_as_text(screen_, unicode_ ? TextEncoding::kUtf8 : TextEncoding::kLocale);
   if (curses_->alternate_screen) {
     // Leaving the session's own screen brought back what was there before: the last screen
     // follows it as text.

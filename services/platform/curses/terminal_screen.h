@@ -13,8 +13,8 @@
 #include <string>
 
 #include "services/console/console_seams.h"
-#include "services/model/screen_model.h"
 #include "services/keys/key_table.h"
+#include "services/model/screen_model.h"
 
 namespace vornel {
 
