@@ -32,7 +32,7 @@ std::vector<std::string> size_notice_lines(int columns, int rows) {
   const std::string notice =
       "Please make this terminal at least 80 columns wide and 25 rows high. It is " +
       std::to_string(columns) + " columns by " + std::to_string(rows) +
-      " rows now. Ctrl-C ends the program.";
+      " rows now. While it waits for a key, Ctrl-C ends the program.";
   std::vector<std::string> lines =
       wrap(notice, columns > 0 ? static_cast<std::size_t>(columns) : 0);
   if (rows >= 0 && lines.size() > static_cast<std::size_t>(rows))

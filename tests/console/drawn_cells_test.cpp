@@ -74,8 +74,8 @@ TEST(SizeNoticeTest, StandsWhileTheWindowIsNarrowerOrLowerThanTheScreen) {
 TEST(SizeNoticeTest, TheNoticeIsWrappedAtBlanksToTheWindow) {
   EXPECT_EQ(size_notice_lines(60, 20),
             (std::vector<std::string>{"Please make this terminal at least 80 columns wide and 25",
-                                      "rows high. It is 60 columns by 20 rows now. Ctrl-C ends the",
-                                      "program."}));
+                                      "rows high. It is 60 columns by 20 rows now. While it waits",
+                                      "for a key, Ctrl-C ends the program."}));
   // A word longer than the window is cut; no more lines than the window has rows.
   EXPECT_EQ(size_notice_lines(4, 2), (std::vector<std::string>{"Plea", "se"}));
 }

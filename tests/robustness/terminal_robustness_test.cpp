@@ -278,7 +278,10 @@ INSTANTIATE_TEST_SUITE_P(Robustness, SmallWindowTest,
 TEST_F(TerminalRobustness, CtrlCAtTheSizeNoticeEndsTheRun) {
   start(small_set(), 79, 24);
   ASSERT_TRUE(session_->wait_for_text(kSizeNotice)) << session_->screen_text();
-  EXPECT_NE(session_->screen_text().find("Ctrl-C ends the program."), std::string::npos);
+  std::string notice = session_->screen_text();  // its lines wrapped at the window's width
+  std::replace(notice.begin(), notice.end(), '\n', ' ');
+  EXPECT_NE(notice.find("While it waits for a key, Ctrl-C ends the program."), std::string::npos)
+      << notice;
   session_->send_keys({"C-c"});
   EXPECT_EQ(exit_status(), 130);
   EXPECT_TRUE(read_set(folder_).notes == data_.notes) << "NOTES2.DAT changed";
