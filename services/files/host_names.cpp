@@ -32,6 +32,15 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   return split_text(text, [separator](char c) { return c == separator; });
 }
 
+// True when both names are the same components, so that the search of one serves the other.
+bool same_components(const NormalisedName& a, const NormalisedName& b) {
+  auto same = [](const NameComponent& x, const NameComponent& y) {
+    return x.typed == y.typed && x.current_directory_part == y.current_directory_part;
+  };
+  return a.name == b.name && std::equal(a.components.begin(), a.components.end(),
+                                        b.components.begin(), b.components.end(), same);
+}
+
 }  // namespace
 
 DriveMap::DriveMap() {
@@ -85,15 +94,44 @@ WorkingDirectory read_working_directory(HostFileSystem& host, const HostCharset&
     if (!directory.dos_components) continue;
     // A name the program's character set cannot show keeps its bytes, as before it had one.
     Text shown = charset.to_cp437(piece).value_or(Text(piece));
-    auto form = directory_form_of_host_name(shown);
-    if (form) {
-      directory.dos_components->push_back(std::move(*form));
-    } else {
+    if (shown.find('\\') != Text::npos) {
       directory.dos_components.reset();
+      continue;
     }
+    directory.dos_components->push_back(directory_form_of_host_name(shown).value_or(shown));
   }
   return directory;
 }
+
+// The search of a name's components on the host, step by step as the name is read; ".." goes
+// back to where the search stood before the component it leaves.
+class HostNames::Search : public EntryOracle {
+ public:
+  explicit Search(HostNames& names) : names_(names) {}
+
+  void start(char drive) override {
+    steps_.clear();
+    Step root;
+    if (const std::string* folder = names_.drives_.root(drive)) {
+      root.folder = *folder;
+    } else {
+      root.refusal = root.refusal_as_file = Refusal::kUnitMissing;
+    }
+    steps_.push_back(std::move(root));
+  }
+  bool enter(const NameComponent& component) override {
+    steps_.push_back(names_.next_step(steps_.back(), component));
+    return steps_.back().answered;
+  }
+  void leave() override {
+    if (steps_.size() > 1) steps_.pop_back();
+  }
+  [[nodiscard]] std::vector<Step>& steps() { return steps_; }
+
+ private:
+  HostNames& names_;
+  std::vector<Step> steps_;
+};
 
 const WorkingDirectory& HostNames::working_directory() {
   if (!working_directory_) {
@@ -117,69 +155,97 @@ std::optional<Text> HostNames::current_directory(char drive) {
 }
 
 NormalisedName HostNames::normalise(std::string_view name) {
-  return normalise_dos_name(name, drives_.current_drive(),
-                            [this](char drive) { return current_directory(drive); });
+  Search search(*this);
+  NormalisedName normalised = normalise_dos_name(
+      name, drives_.current_drive(), [this](char drive) { return current_directory(drive); },
+      &search);
+  searched_.reset();
+  if (normalised.error == 0) {
+    searched_ = std::move(search.steps());
+    searched_name_ = normalised;
+  }
+  return normalised;
 }
 
-HostNames::Found HostNames::find_entry(const std::string& folder, const Text& typed, bool last) {
-  Found found;
-  HostListing listing = host_.list_directory(folder);
+HostNames::Step HostNames::next_step(const Step& from, const NameComponent& component) {
+  Step step;
+  step.listed = from.listed;
+  if (from.refusal) {
+    // Nothing lies below a folder that is not there.
+    step.refusal = step.refusal_as_file = from.refusal;
+    return step;
+  }
+  if (component.current_directory_part) {
+    // Parts of the working directory are known by their host names already.
+    step.folder = host_join(from.folder,
+                            working_directory().host_components[*component.current_directory_part]);
+    step.answered = true;
+    return step;
+  }
+  HostListing listing = host_.list_directory(from.folder);
   if (listing.result == 0) {
-    EntryChoice choice = choose_entry(listing.names, typed, charset_);
-    found.entry = choice.entry;
-    if (choice.entry) return found;
+    EntryChoice choice = choose_entry(listing.names, component.typed, charset_);
+    if (choice.entry) {
+      step.folder = host_join(from.folder, *choice.entry);
+      step.answered = true;
+      return step;
+    }
     if (choice.ambiguous) {
       // A folder so named is missing; a file so named is not found, and none is made.
-      found.ended = HostPath{{}, {}, last ? Refusal::kFileMissing : Refusal::kPathMissing, false};
-      return found;
+      step.answered = true;
+      step.refusal = Refusal::kPathMissing;
+      step.refusal_as_file = Refusal::kFileMissing;
+      return step;
     }
   } else {
     Refusal refusal = refusal_on_open(-listing.result);
     if (refusal == Refusal::kFileMissing) refusal = Refusal::kPathMissing;
     // A folder that may be searched but not read: the name as typed is tried.
     if (refusal != Refusal::kAccessDenied) {
-      found.ended = HostPath{{}, {}, refusal, false};
-      return found;
+      step.refusal = step.refusal_as_file = refusal;
+      return step;
     }
-    found.listed = false;
+    step.listed = false;
   }
   // Not listed, or no entry matches: the name as typed, which a file system that resolves names
-  // itself (ignoring case, or a short alias such as GENEAL~1) may still find.
-  found.matched = false;
-  found.entry = charset_.to_host(typed);
-  found.ended = HostPath{{}, {}, last ? Refusal::kFileMissing : Refusal::kPathMissing, false};
-  return found;
+  // itself (ignoring case, or a short alias such as GENEAL~1) may still find. It names nothing
+  // that a listing showed, so the DOS rules judge it.
+  step.matched = false;
+  auto host_name = charset_.to_host(component.typed);
+  if (!host_name) {
+    step.refusal = Refusal::kPathMissing;
+    step.refusal_as_file = Refusal::kFileMissing;
+    return step;
+  }
+  step.folder = host_join(from.folder, *host_name);
+  return step;
+}
+
+HostPath HostNames::path_of(const std::vector<Step>& steps, const NormalisedName& name) {
+  const Step& last = steps.back();
+  if (last.refusal) {
+    return {{}, {}, name.components.empty() ? *last.refusal : *last.refusal_as_file, false};
+  }
+  if (name.components.empty()) return {last.folder, {}, std::nullopt, false};
+  // A file that is missing is made under its DOS name, unless an entry was found: then it is
+  // that entry, and nothing is made beside it.
+  std::string create_path;
+  if (last.matched) {
+    create_path = last.folder;
+  } else {
+    DosPath dos = split_normalised_name(name.name);
+    auto dos_name = charset_.to_host(directory_form(dos.components.back()));
+    if (dos_name) create_path = host_join(steps[steps.size() - 2].folder, *dos_name);
+  }
+  return {last.folder, create_path, std::nullopt, last.listed && !create_path.empty()};
 }
 
 HostPath HostNames::locate(const NormalisedName& name) {
-  DosPath dos = split_normalised_name(name.name);
-  const std::string* root = drives_.root(dos.drive);
-  if (root == nullptr) return {{}, {}, Refusal::kUnitMissing, false};
-  std::string folder = *root;
-  std::string create_path;
-  bool listed = true;
-  for (std::size_t i = 0; i < name.components.size(); ++i) {
-    const NameComponent& component = name.components[i];
-    if (component.current_directory_part) {
-      // Parts of the working directory are known by their host names already.
-      const auto& parts = working_directory().host_components;
-      folder = host_join(folder, parts[*component.current_directory_part]);
-      continue;
-    }
-    const bool last = i + 1 == name.components.size();
-    Found found = find_entry(folder, component.typed, last);
-    if (!found.entry) return found.ended;
-    listed = listed && found.listed;
-    const std::string path = host_join(folder, *found.entry);
-    if (last) {
-      // A file that is missing is made under its DOS name, unless an entry was found: then it is
-      // that entry, and nothing is made beside it.
-      auto dos_name = charset_.to_host(directory_form(dos.components[i]));
-      create_path = found.matched ? path : dos_name ? host_join(folder, *dos_name) : std::string();
-    }
-    folder = path;
-  }
-  return {folder, create_path, std::nullopt, listed && !create_path.empty()};
+  if (searched_ && same_components(searched_name_, name)) return path_of(*searched_, name);
+  Search search(*this);
+  search.start(split_normalised_name(name.name).drive);
+  for (const NameComponent& component : name.components) (void)search.enter(component);
+  return path_of(search.steps(), name);
 }
 
 }  // namespace vornel

@@ -1,6 +1,7 @@
 // DOS file names: the normalisation every disk file name goes through before the host sees it,
 // the device names, and the directory form of single names that host entries are matched by.
-// Pure functions: no host calls.
+// A component that a host entry answers to is taken as it is; the DOS rules judge only the
+// components that name nothing. Pure functions: what the host holds is asked of an EntryOracle.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,19 @@ namespace vornel {
 struct NameComponent {
   Text typed;                                         // the DOS form for a current directory part
   std::optional<std::size_t> current_directory_part;  // its place in the current directory
+  bool host_entry = false;  // a host entry answers to it: taken as it is, whatever DOS makes of it
+};
+
+// What the host holds, asked while a name is read from its root, one component after the other.
+class EntryOracle {
+ public:
+  virtual ~EntryOracle() = default;
+  // The name starts at the root of this drive.
+  virtual void start(char drive) = 0;
+  // Goes into the component; true when a host entry answers to it.
+  virtual bool enter(const NameComponent& component) = 0;
+  // Goes back out of the component entered last (a ".." of the name).
+  virtual void leave() = 0;
 };
 
 // A normalised name such as "D:\PAF\NOTES2.DAT", or the error number that normalising raised.
@@ -34,10 +48,15 @@ using CurrentDirectoryOf = std::function<std::optional<Text>(char drive)>;
 
 // Upper case, drive, current directory, "." and "..", forbidden characters, the 8.3 rule with
 // the inserted dot and the length limit; the components as typed are kept beside the result.
+// The rules of single components (forbidden characters, dots, wildcards, the 8.3 rule) apply
+// only to components that no host entry answers to, and the length limit only to a name that
+// holds such a component; a component an entry answers to keeps its own name, in upper case
+// (its 8.3 form when it has one). Without an oracle no entry answers to anything.
 // Errors: 64 (bad name), 68 (drive without a readable current directory, or a drive that is not a
 // letter).
 [[nodiscard]] NormalisedName normalise_dos_name(std::string_view name, char current_drive,
-                                                const CurrentDirectoryOf& current_directory);
+                                                const CurrentDirectoryOf& current_directory,
+                                                EntryOracle* host = nullptr);
 
 // A normalised name taken apart: its drive letter and its components after the root.
 struct DosPath {
