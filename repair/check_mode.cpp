@@ -16,6 +16,7 @@
 #include "repair/notes_chain.h"
 #include "repair/notes_mark.h"
 #include "repair/read_only_host.h"
+#include "repair/reading_probe.h"
 #include "services/files/record_files.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
@@ -76,10 +77,12 @@ class DataSetCheck : private ChainVisitor {
         files_(read_only_, errors_),
         reader_(files_, notes_, rewritten_, reading_) {}
 
+  [[nodiscard]] const Text& data_path() const { return data_path_; }
+
   CheckReport run(const Text& entry) {
     data_path_ = normalise_data_path(entry);
     try {
-      require_notes_file();
+      require_notes_file(entry);
       require_individuals_file();
       open_files();
       visit_individuals();
@@ -99,13 +102,28 @@ class DataSetCheck : private ChainVisitor {
     return text.empty() ? "error " + std::to_string(number) : Text{text};
   }
 
-  // The repair goes on only when NOTES2.DAT opens for input and holds more than one byte.
-  void require_notes_file() {
+  // The repair goes on only when NOTES2.DAT opens for input and holds more than one byte, in
+  // the path as given or in one of its readings, as a repair reads it; the report then names
+  // the folder of that reading.
+  void require_notes_file(const Text& entry) {
     reading_ = paf::kNotesFileName;
-    if (!passes_existence_check(notes_file_length_for_input(files_, errors_, data_path_))) {
+    bool passes = false;
+    try {
+      passes = passes_existence_check(notes_file_length_for_input(files_, errors_, data_path_));
+    } catch (const RunError&) {
+      if (!take_another_reading(entry)) throw;
+      passes = true;
+    }
+    if (!passes && !take_another_reading(entry)) {
       throw Unreadable{where(reading_) +
                        ": holds at most one byte, so a repair takes it as missing"};
     }
+  }
+
+  bool take_another_reading(const Text& entry) {
+    std::optional<Text> reading = data_path_of_another_reading(files_, errors_, entry);
+    if (reading) data_path_ = *reading;
+    return reading.has_value();
   }
 
   // A repair would create a missing INDIV2.DAT, empty; the check creates nothing and says so.
@@ -190,10 +208,12 @@ class DataSetCheck : private ChainVisitor {
 }  // namespace
 
 CheckResult check_data_set(HostFileSystem& host, const Text& entry) {
+  DataSetCheck check(host);
   try {
-    return {DataSetCheck(host).run(entry), {}};
+    CheckReport report = check.run(entry);
+    return {std::move(report), {}, check.data_path()};
   } catch (const Unreadable& unreadable) {
-    return {std::nullopt, unreadable.reason};
+    return {std::nullopt, unreadable.reason, check.data_path()};
   }
 }
 
@@ -206,6 +226,7 @@ int run_check(HostFileSystem& host, const Text& entry, const HostCharset& stream
     errors << "vornel10: " << shown(result.failure) << '\n';
     return kCheckUnreadable;
   }
+  if (result.folder != normalise_data_path(entry)) out << shown("Folder: " + result.folder) << '\n';
   for (const Text& line : result.report->lines()) out << shown(line) << '\n';
   out.flush();
   // A report that did not reach its reader must not pass for one that says all is well.

@@ -16,15 +16,19 @@ namespace vornel {
 struct CheckResult {
   std::optional<CheckReport> report;
   Text failure;
+  // The data path of the folder read: the entry's own, or the reading of it that a repair would
+  // take (a path in quotes, ~/paf, the path of NOTES2.DAT itself).
+  Text folder = {};
 };
 
 // entry: the data path as it would be typed at the prompt; it goes through the same rules.
 // A missing INDIV2.DAT is a failure: a repair would create it, and there is nothing to check.
 [[nodiscard]] CheckResult check_data_set(HostFileSystem& host, const Text& entry);
 
-// The whole check command: the report's lines on out, or "vornel10: " and the failure on
-// errors, both in the streams' character set (the locale's on Linux, code page 437 bytes on
-// Windows, as the redirected screens are). Returns the exit status: the report's, or 2 when the
+// The whole check command: the report's lines on out (after a line "Folder: " and the folder
+// read, when that is a reading of the entry rather than the entry itself), or "vornel10: " and the
+// failure on errors, both in the streams' character set (the locale's on Linux, code page 437 bytes
+// on Windows, as the redirected screens are). Returns the exit status: the report's, or 2 when the
 // data set cannot be read or the report cannot be written.
 [[nodiscard]] int run_check(HostFileSystem& host, const Text& entry, const HostCharset& streams,
                             std::ostream& out, std::ostream& errors);

@@ -5,6 +5,7 @@
 #include "repair/data_set_files.h"
 #include "repair/data_set_walk.h"
 #include "repair/error_trap.h"
+#include "repair/reading_probe.h"
 #include "repair/repair_pass.h"
 #include "repair/screen_texts.h"
 #include "repair/statements.h"
@@ -21,8 +22,9 @@ enum class EntryPoint { kPathPrompt, kNotFoundScreen };
 
 class RunSequence {
  public:
-  RunSequence(Console& console, RecordFiles& files, ErrorState& errors)
-      : console_(console), files_(files), errors_(errors) {}
+  RunSequence(Console& console, RecordFiles& files, ErrorState& errors,
+              const std::optional<Text>& given_path)
+      : console_(console), files_(files), errors_(errors), given_path_(given_path) {}
 
   void run() {
     show_banner();
@@ -63,7 +65,7 @@ class RunSequence {
     }
     for (;;) {
       ask_data_path();
-      if (notes_file_passes_check()) run_repair_pass(console_, files_, errors_, data_path_);
+      if (notes_file_passes_check()) run_repair_pass(console_, files_, errors_, used_path_);
       not_found_and_choice();
     }
   }
@@ -72,19 +74,36 @@ class RunSequence {
     errors_.begin_statement(statement::kPathPrompt);
     console_.clear_screen();
     Text entry;
-    console_.read_line(Text{screen::kPathPrompt}, entry);
+    // The given path fills the first prompt only; after R the prompt starts empty.
+    console_.read_line(Text{screen::kPathPrompt}, entry, given_path_);
+    given_path_.reset();
+    entry_ = entry;
     data_path_ = normalise_data_path(entry);
   }
 
-  // NOTES2.DAT must open for input and hold more than one byte. When it does, it is left open
-  // as file 1 for random access with 256-byte records; otherwise no file is left open.
+  // NOTES2.DAT must open for input and hold more than one byte, in the path as typed or else in
+  // one of its readings as users paste paths (reading_probe.h). When it does, it is left open as
+  // file 1 for random access with 256-byte records; otherwise no file is left open. A failure of
+  // the path as typed goes on to the trap when no reading holds the notes file either.
   bool notes_file_passes_check() {
-    if (!passes_existence_check(notes_file_length_for_input(files_, errors_, data_path_))) {
-      return false;
+    used_path_ = data_path_;
+    bool passes = false;
+    try {
+      passes = passes_existence_check(notes_file_length_for_input(files_, errors_, data_path_));
+    } catch (const RunError&) {
+      if (!take_another_reading()) throw;
+      passes = true;
     }
-    files_.open_file("R", kNotesFile, data_set_file_name(data_path_, paf::kNotesFileName),
+    if (!passes && !take_another_reading()) return false;
+    files_.open_file("R", kNotesFile, data_set_file_name(used_path_, paf::kNotesFileName),
                      paf::kNotesRecordLength);
     return true;
+  }
+
+  bool take_another_reading() {
+    std::optional<Text> reading = data_path_of_another_reading(files_, errors_, entry_);
+    if (reading) used_path_ = *reading;
+    return reading.has_value();
   }
 
   // The not-found screen, printed from wherever the cursor stands, and the choice after it:
@@ -107,13 +126,17 @@ class RunSequence {
   Console& console_;
   RecordFiles& files_;
   ErrorState& errors_;
-  Text data_path_;
+  std::optional<Text> given_path_;
+  Text entry_;      // as typed
+  Text data_path_;  // as typed, with its backslash: the screens show it
+  Text used_path_;  // the data path of the folder repaired: as typed or a reading of it
 };
 
 }  // namespace
 
-void run_notes_repair(Console& console, RecordFiles& files, ErrorState& errors) {
-  RunSequence(console, files, errors).run();
+void run_notes_repair(Console& console, RecordFiles& files, ErrorState& errors,
+                      const std::optional<Text>& given_path) {
+  RunSequence(console, files, errors, given_path).run();
 }
 
 }  // namespace vornel

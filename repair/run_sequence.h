@@ -3,6 +3,8 @@
 // hand-over to the repair pass. Every failure after the banner goes to the error trap.
 #pragma once
 
+#include <optional>
+
 #include "services/console/console.h"
 #include "services/files/record_files.h"
 #include "services/runtime/error_state.h"
@@ -11,6 +13,9 @@ namespace vornel {
 
 // Runs the program's logic until the run ends; it ends by throwing one of the endings of
 // services/runtime/run_error.h, which the run's top level takes.
-void run_notes_repair(Console& console, RecordFiles& files, ErrorState& errors);
+// given_path: the path the first prompt comes filled with (the program's argument), in the
+// program's character set.
+void run_notes_repair(Console& console, RecordFiles& files, ErrorState& errors,
+                      const std::optional<Text>& given_path = std::nullopt);
 
 }  // namespace vornel
