@@ -164,5 +164,34 @@ TEST_F(OnTheTerminal, TerminateSignalEndsTheRunAsThatSignalWithTheTerminalRestor
   EXPECT_EQ(exit_of_run(), 128 + SIGTERM);
 }
 
+// "vornel10 > log.txt" at a terminal: the screens are drawn on the terminal as in any run on it,
+// and the file gets the run's plain lines, as a redirected run writes them.
+TEST(OutputRedirectedAtATerminal, TheScreensAreOnTheTerminalAndTheLinesInTheFile) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  if (driving_windows_program()) GTEST_SKIP() << "the Windows console's screen is not this one";
+  TempFolder folder;
+  const dataset::Generated data = sample();
+  write_set(folder, data.set);
+  TmuxSession session;
+  session.run(program_shell_line() + " > log.txt; echo $? > status", {}, folder.typed());
+  ASSERT_TRUE(session.wait_for_text("Press any key to continue")) << session.screen_text();
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_text("Enter Drive:")) << session.screen_text();
+  session.send_text(folder.typed());
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_text("**** ALL DONE ****")) << session.screen_text();
+  ASSERT_TRUE(session.wait_for_exit().has_value());
+  EXPECT_EQ(file_text(folder.typed() + "/status"), "0\n");
+  const std::string log = file_text(folder.typed() + "/log.txt");
+  EXPECT_NE(log.find("Enter Drive:\\path of your PAF Data Files: " + folder.typed() + "\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("**** ALL DONE ****"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos) << "terminal controls went into the file";
+  const dataset::DataSet after = read_set(folder);
+  EXPECT_EQ(after.notes, dataset::expected_repair(data.set).notes);
+  EXPECT_EQ(after.individuals, data.set.individuals);
+}
+
 }  // namespace
 }  // namespace vornel::testing

@@ -9,12 +9,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "services/console/console_seams.h"
-#include "services/model/screen_model.h"
 #include "services/keys/key_table.h"
+#include "services/model/screen_model.h"
 
 namespace vornel {
 
@@ -22,8 +23,10 @@ class CursesGlyphs;
 
 class TerminalScreen final : public ScreenSink {
  public:
-  // Takes over the terminal on standard output. Throws TerminalUnusable.
-  TerminalScreen();
+  // Takes over the terminal that output writes to (standard output, or the controlling
+  // terminal when standard output is redirected); keys come from standard input. Throws
+  // TerminalUnusable.
+  explicit TerminalScreen(std::FILE* output = stdout);
   ~TerminalScreen() override;
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
