@@ -73,7 +73,8 @@ int differing_bytes(const Text& before, const Text& after) {
 class DataSetCheck : private ChainVisitor {
  public:
   explicit DataSetCheck(HostFileSystem& host)
-      : read_only_(host),
+      : home_(home_folder_of_environment(host.name_charset())),
+        read_only_(host),
         files_(read_only_, errors_),
         reader_(files_, notes_, rewritten_, reading_) {}
 
@@ -121,7 +122,7 @@ class DataSetCheck : private ChainVisitor {
   }
 
   bool take_another_reading(const Text& entry) {
-    std::optional<Text> reading = data_path_of_another_reading(files_, errors_, entry);
+    std::optional<Text> reading = data_path_of_another_reading(files_, errors_, entry, home_);
     if (reading) data_path_ = *reading;
     return reading.has_value();
   }
@@ -191,6 +192,7 @@ class DataSetCheck : private ChainVisitor {
     report_.add_rewrite(rewrite);
   }
 
+  HomeFolder home_;
   ReadOnlyHostFileSystem read_only_;
   ErrorState errors_;
   RecordFiles files_;

@@ -13,6 +13,7 @@
 
 #include "repair/check_mode.h"
 #include "repair/command_line.h"
+#include "repair/reading_probe.h"
 #include "repair/run_sequence.h"
 #include "services/charset/host_charset.h"
 #include "services/console/console.h"
@@ -36,7 +37,8 @@ int run(vornel::ConsoleBackend& backend, const std::optional<vornel::Text>& give
   vornel::RecordFiles files(host, errors);
 
   vornel::RunOutcome outcome = vornel::RunEnding(console, files, errors).run([&] {
-    vornel::run_notes_repair(console, files, errors, given_path);
+    vornel::run_notes_repair(console, files, errors, given_path,
+                             vornel::home_folder_of_environment(host.name_charset()));
   });
   backend.finish(console.screen());
   if (outcome.signal != 0) vornel::die_of_signal(outcome.signal);

@@ -4,7 +4,6 @@
 #include "repair/data_path.h"
 #include "repair/data_set_layout.h"
 #include "repair/data_set_walk.h"
-#include "services/charset/host_charset.h"
 #include "services/runtime/run_error.h"
 
 namespace vornel {
@@ -28,10 +27,10 @@ bool holds_notes(RecordFiles& files, ErrorState& errors, const Text& data_path) 
 }  // namespace
 
 std::optional<Text> data_path_of_another_reading(RecordFiles& files, ErrorState& errors,
-                                                 const Text& entry) {
+                                                 const Text& entry, const HomeFolder& home) {
   if (files.any_open()) return std::nullopt;
   const ErrorState before = errors;
-  const std::vector<Text> readings = path_readings(entry, home_folder_of_environment());
+  const std::vector<Text> readings = path_readings(entry, home);
   // The entry as typed, the first reading, has had its check.
   for (std::size_t i = 1; i < readings.size(); ++i) {
     const Text data_path = normalise_data_path(readings[i]);
@@ -41,11 +40,11 @@ std::optional<Text> data_path_of_another_reading(RecordFiles& files, ErrorState&
   return std::nullopt;
 }
 
-HomeFolder home_folder_of_environment() {
+HomeFolder home_folder_of_environment(const HostCharset& names) {
   const std::string value = home_folder_variable_value();
   HomeFolder home;
   home.variable = home_folder_variable();
-  if (auto typed = HostCharset::from_locale().to_cp437(value)) home.path = *typed;
+  if (auto typed = names.to_cp437(value)) home.path = *typed;
   return home;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "repair/path_readings.h"
+#include "services/charset/host_charset.h"
 #include "services/files/record_files.h"
 #include "services/runtime/error_state.h"
 #include "services/text.h"
@@ -18,9 +19,11 @@ namespace vornel {
 // failed half way).
 [[nodiscard]] std::optional<Text> data_path_of_another_reading(RecordFiles& files,
                                                                ErrorState& errors,
-                                                               const Text& entry);
+                                                               const Text& entry,
+                                                               const HomeFolder& home);
 
-// The home folder as the readings use it, from the environment, in the program's character set.
-[[nodiscard]] HomeFolder home_folder_of_environment();
+// The home folder as the readings use it, from the environment, turned from the host's names'
+// character set into the program's (empty when it cannot be).
+[[nodiscard]] HomeFolder home_folder_of_environment(const HostCharset& names);
 
 }  // namespace vornel

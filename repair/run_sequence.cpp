@@ -23,8 +23,8 @@ enum class EntryPoint { kPathPrompt, kNotFoundScreen };
 class RunSequence {
  public:
   RunSequence(Console& console, RecordFiles& files, ErrorState& errors,
-              const std::optional<Text>& given_path)
-      : console_(console), files_(files), errors_(errors), given_path_(given_path) {}
+              const std::optional<Text>& given_path, const HomeFolder& home)
+      : console_(console), files_(files), errors_(errors), given_path_(given_path), home_(home) {}
 
   void run() {
     show_banner();
@@ -101,7 +101,7 @@ class RunSequence {
   }
 
   bool take_another_reading() {
-    std::optional<Text> reading = data_path_of_another_reading(files_, errors_, entry_);
+    std::optional<Text> reading = data_path_of_another_reading(files_, errors_, entry_, home_);
     if (reading) used_path_ = *reading;
     return reading.has_value();
   }
@@ -127,6 +127,7 @@ class RunSequence {
   RecordFiles& files_;
   ErrorState& errors_;
   std::optional<Text> given_path_;
+  HomeFolder home_;
   Text entry_;      // as typed
   Text data_path_;  // as typed, with its backslash: the screens show it
   Text used_path_;  // the data path of the folder repaired: as typed or a reading of it
@@ -135,8 +136,8 @@ class RunSequence {
 }  // namespace
 
 void run_notes_repair(Console& console, RecordFiles& files, ErrorState& errors,
-                      const std::optional<Text>& given_path) {
-  RunSequence(console, files, errors, given_path).run();
+                      const std::optional<Text>& given_path, const HomeFolder& home) {
+  RunSequence(console, files, errors, given_path, home).run();
 }
 
 }  // namespace vornel

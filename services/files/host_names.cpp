@@ -6,6 +6,7 @@
 
 #include "services/charset/letter_case.h"
 #include "services/model/entry_choice.h"
+#include "services/runtime/run_error.h"
 #include "services/text_split.h"
 
 namespace vornel {
@@ -67,6 +68,7 @@ DriveMap DriveMap::of_drives(const HostDrives& drives) {
     if (is_drive_letter(upper) && !root.empty()) map.roots_[drive_index(upper)] = root;
   }
   map.current_ = ascii_upper(drives.current);
+  map.host_letters_ = true;
   return map;
 }
 
@@ -107,12 +109,17 @@ WorkingDirectory read_working_directory(HostFileSystem& host, const HostCharset&
 // back to where the search stood before the component it leaves.
 class HostNames::Search : public EntryOracle {
  public:
-  explicit Search(HostNames& names) : names_(names) {}
+  // own_root: the host folder a name of a share or a "\\?\" path starts from, instead of
+  // the drive's.
+  explicit Search(HostNames& names, std::string own_root = {})
+      : names_(names), own_root_(std::move(own_root)) {}
 
   void start(char drive) override {
     steps_.clear();
     Step root;
-    if (const std::string* folder = names_.drives_.root(drive)) {
+    if (!own_root_.empty()) {
+      root.folder = own_root_;
+    } else if (const std::string* folder = names_.drives_.root(drive)) {
       root.folder = *folder;
     } else {
       root.refusal = root.refusal_as_file = Refusal::kUnitMissing;
@@ -130,6 +137,7 @@ class HostNames::Search : public EntryOracle {
 
  private:
   HostNames& names_;
+  std::string own_root_;
   std::vector<Step> steps_;
 };
 
@@ -155,11 +163,23 @@ std::optional<Text> HostNames::current_directory(char drive) {
 }
 
 NormalisedName HostNames::normalise(std::string_view name) {
-  Search search(*this);
-  NormalisedName normalised = normalise_dos_name(
-      name, drives_.current_drive(), [this](char drive) { return current_directory(drive); },
-      &search);
   searched_.reset();
+  std::optional<OwnRoot> own_root;
+  if (drives_.host_has_letters() && starts_at_own_root(name)) {
+    own_root = own_root_of(name);
+    if (!own_root) return {{}, error::kBadFileName, {}};
+  }
+  // A name from a root of its own is read as the same names from a drive's root.
+  const Text from_root =
+      own_root ? "C:" + (own_root->rest.empty() ? Text("\\") : Text(own_root->rest)) : Text(name);
+  Search search(*this, own_root ? own_root->host_folder : std::string());
+  NormalisedName normalised = normalise_dos_name(
+      from_root, drives_.current_drive(), [this](char drive) { return current_directory(drive); },
+      &search);
+  if (own_root && normalised.error == 0) {
+    normalised.name = own_root->dos_form + normalised.name.substr(2);
+    normalised.own_root = own_root->host_folder;
+  }
   if (normalised.error == 0) {
     searched_ = std::move(search.steps());
     searched_name_ = normalised;
@@ -242,7 +262,7 @@ HostPath HostNames::path_of(const std::vector<Step>& steps, const NormalisedName
 
 HostPath HostNames::locate(const NormalisedName& name) {
   if (searched_ && same_components(searched_name_, name)) return path_of(*searched_, name);
-  Search search(*this);
+  Search search(*this, name.own_root);
   search.start(split_normalised_name(name.name).drive);
   for (const NameComponent& component : name.components) (void)search.enter(component);
   return path_of(search.steps(), name);

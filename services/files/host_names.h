@@ -39,10 +39,14 @@ class DriveMap {
   // The host folder of a drive, or nullptr when the drive is not there.
   [[nodiscard]] const std::string* root(char drive) const;
   [[nodiscard]] char current_drive() const { return current_; }
+  // True for the drives a host with drive letters of its own tells: its shares and "\\?\"
+  // paths are reached as such, not as folders of a drive.
+  [[nodiscard]] bool host_has_letters() const { return host_letters_; }
 
  private:
   std::array<std::optional<std::string>, 26> roots_;
   char current_ = kHostRootDrive;
+  bool host_letters_ = false;
 };
 
 // The process's working directory, which is the current drive's current directory.

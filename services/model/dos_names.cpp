@@ -161,9 +161,58 @@ NormalisedName normalise_dos_name(std::string_view name, char current_drive,
   return normalised;
 }
 
+bool starts_at_own_root(std::string_view name) {
+  return name.size() >= 2 && is_separator(name[0]) && is_separator(name[1]);
+}
+
+std::optional<OwnRoot> own_root_of(std::string_view name) {
+  if (!starts_at_own_root(name)) return std::nullopt;
+  // The pieces of the root, and where the rest of the name begins.
+  std::vector<std::string_view> pieces;
+  std::size_t at = 2;
+  auto take_piece = [&]() {
+    std::size_t end = at;
+    while (end < name.size() && !is_separator(name[end])) ++end;
+    pieces.push_back(name.substr(at, end - at));
+    at = end < name.size() ? end + 1 : end;
+    return !pieces.back().empty();
+  };
+  std::size_t wanted = 2;  // server and share
+  if (!take_piece()) return std::nullopt;
+  if (pieces[0] == ".") return std::nullopt;  // the system's devices
+  if (pieces[0] == "?") {
+    if (!take_piece()) return std::nullopt;
+    const Text kind = ascii_upper(pieces[1]);
+    if (kind == "UNC") {
+      wanted = 4;
+    } else if (pieces[1].size() != 2 || pieces[1][1] != ':' || ascii_upper(pieces[1][0]) < 'A' ||
+               ascii_upper(pieces[1][0]) > 'Z') {
+      return std::nullopt;  // only a drive or a share
+    }
+  }
+  while (pieces.size() < wanted) {
+    if (!take_piece()) return std::nullopt;
+  }
+  OwnRoot root;
+  for (std::string_view piece : pieces) {
+    root.host_folder += "/" + std::string(piece);
+    root.dos_form += "\\" + ascii_upper(piece);
+  }
+  root.host_folder.insert(0, "/");
+  root.dos_form.insert(0, "\\");
+  // The rest starts at the separator after the root, so that it reads from the root.
+  const std::size_t root_end =
+      at > 0 && at <= name.size() && is_separator(name[at - 1]) ? at - 1 : at;
+  root.rest = name.substr(root_end);
+  return root;
+}
+
 DosPath split_normalised_name(std::string_view normalised) {
   DosPath path;
-  if (normalised.size() >= 2 && normalised[1] == ':') {
+  if (auto root = own_root_of(normalised)) {
+    path.own_root = root->dos_form;
+    normalised = root->rest;
+  } else if (normalised.size() >= 2 && normalised[1] == ':') {
     path.drive = normalised[0];
     normalised.remove_prefix(2);
   }

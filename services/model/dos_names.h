@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct NormalisedName {
   Text name;
   std::uint16_t error = 0;
   std::vector<NameComponent> components;
+  std::string own_root = {};  // the host folder the name starts from, for a root of its own
 };
 
 // The current directory of a drive as "\DIR\SUB" ("\" at the root), or nullopt when it cannot
@@ -58,9 +60,26 @@ using CurrentDirectoryOf = std::function<std::optional<Text>(char drive)>;
                                                 const CurrentDirectoryOf& current_directory,
                                                 EntryOracle* host = nullptr);
 
-// A normalised name taken apart: its drive letter and its components after the root.
+// A name that starts at a root of its own rather than a drive's, on a host with drive letters
+// of its own (Windows): a share "\\server\share", or a path "\\?\C:" or
+// "\\?\UNC\server\share" that the host takes as it stands.
+struct OwnRoot {
+  std::string host_folder;  // "//server/share", "//?/C:", "//?/UNC/server/share"
+  Text dos_form;            // the same in upper case with backslashes: "\\SERVER\SHARE"
+  std::string_view rest;    // what follows the root in the name ("" or from a separator on)
+};
+// The root a name starts from when it begins with two separators; nullopt for any other name.
+// A name of two separators without a server and a share, or a device path ("\\.\..."), has
+// no root (error 64 for a malformed one is the caller's).
+[[nodiscard]] std::optional<OwnRoot> own_root_of(std::string_view name);
+// True when the name begins with two separators.
+[[nodiscard]] bool starts_at_own_root(std::string_view name);
+
+// A normalised name taken apart: its drive letter (or the root of its own, for a name that
+// begins "\\") and its components after the root.
 struct DosPath {
   char drive = 'C';
+  Text own_root;  // the DOS form of the root of its own; empty for a drive's name
   std::vector<Text> components;
 };
 [[nodiscard]] DosPath split_normalised_name(std::string_view normalised);

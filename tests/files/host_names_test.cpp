@@ -334,6 +334,76 @@ INSTANTIATE_TEST_SUITE_P(
             "/x/long.name.a/long.name.b/long.name.c/" + std::string(80, 'l') + ".x.y/NOTES2.DAT", 0,
             "/x/long.name.a/long.name.b/long.name.c/" + std::string(80, 'l') + ".x.y/NOTES2.DAT"}));
 
+// On a host with drive letters of its own, a share and a "\\?\" path are reached as such,
+// never as folders of drive C:.
+class OwnRootTest : public ::testing::TestWithParam<EntryNameCase> {
+ protected:
+  OwnRootTest() {
+    host_.folders = {
+        {"C:/", {"localhost", "PAF"}},
+        {"C:/localhost", {"C$"}},
+        {"C:/localhost/C$", {"PAF"}},
+        {"C:/localhost/C$/PAF", {"NOTES2.DAT"}},
+        {"C:/PAF", {"NOTES2.DAT", "Genealogy.bak"}},
+        {"C:/PAF/Genealogy.bak", {"NOTES2.DAT"}},
+        {"//localhost/C$", {"PAF"}},
+        {"//localhost/C$/PAF", {"NOTES2.DAT", "my.paf.files"}},
+        {"//?/C:", {"PAF"}},
+        {"//?/C:/PAF", {"NOTES2.DAT", "Genealogy.bak"}},
+        {"//?/UNC/localhost/C$", {"PAF"}},
+        {"//?/UNC/localhost/C$/PAF", {"NOTES2.DAT"}},
+    };
+    host_.cwd = {0, "C:/PAF"};
+    drives_ = DriveMap::of_drives(HostDrives{'C', {{'C', "C:/"}}});
+  }
+  TreeHost host_;
+  DriveMap drives_;
+};
+
+TEST_P(OwnRootTest, SharesAndLiteralPathsReachTheHostAsSuch) {
+  HostNames names(host_, drives_);
+  NormalisedName normalised = names.normalise(GetParam().typed);
+  EXPECT_EQ(normalised.error, GetParam().error) << normalised.name;
+  if (normalised.error != 0) return;
+  for (HostNames* lookup : {&names}) {
+    HostPath found = lookup->locate(normalised);
+    EXPECT_FALSE(found.refusal.has_value());
+    EXPECT_EQ(found.path, GetParam().host_path);
+  }
+  // A lookup that did not normalise the name finds the same path.
+  HostNames fresh(host_, drives_);
+  EXPECT_EQ(fresh.locate(normalised).path, GetParam().host_path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostNames, OwnRootTest,
+    ::testing::Values(
+        EntryNameCase{"\\\\localhost\\C$\\PAF\\NOTES2.DAT", 0, "//localhost/C$/PAF/NOTES2.DAT"},
+        EntryNameCase{"//localhost/C$/paf/my.paf.files", 0, "//localhost/C$/PAF/my.paf.files"},
+        EntryNameCase{"\\\\?\\C:\\PAF\\Genealogy.bak", 0, "//?/C:/PAF/Genealogy.bak"},
+        EntryNameCase{"\\\\?\\UNC\\localhost\\C$\\PAF\\NOTES2.DAT", 0,
+                      "//?/UNC/localhost/C$/PAF/NOTES2.DAT"},
+        EntryNameCase{"\\\\localhost\\C$\\PAF\\..\\PAF\\NOTES2.DAT", 0,
+                      "//localhost/C$/PAF/NOTES2.DAT"},
+        // Drives and relative names as before.
+        EntryNameCase{"C:\\PAF\\Genealogy.bak\\NOTES2.DAT", 0, "C:/PAF/Genealogy.bak/NOTES2.DAT"},
+        EntryNameCase{"Genealogy.bak", 0, "C:/PAF/Genealogy.bak"},
+        // Above the share's root, a share without its name, the system's devices.
+        EntryNameCase{"\\\\localhost\\C$\\..\\..\\x", error::kBadFileName, ""},
+        EntryNameCase{"\\\\localhost", error::kBadFileName, ""},
+        EntryNameCase{"\\\\.\\COM1", error::kBadFileName, ""},
+        EntryNameCase{"\\\\?\\GLOBALROOT\\x", error::kBadFileName, ""}));
+
+TEST(OwnRootTest, WithoutDriveLettersOfItsOwnTwoSlashesAreTheRoot) {
+  TreeHost host;
+  host.folders = {{"/", {"localhost"}}, {"/localhost", {"PAF"}}};
+  DriveMap drives;
+  HostNames names(host, drives);
+  NormalisedName normalised = names.normalise("\\\\localhost\\PAF");
+  ASSERT_EQ(normalised.error, 0);
+  EXPECT_EQ(names.locate(normalised).path, "/localhost/PAF");
+}
+
 // Where a random open makes a missing file, and whether it may.
 TEST_F(LocateTest, AMissingFileIsMadeUnderItsDosNameOnlyInAFolderThatWasListed) {
   HostNames names(host_, drives_);
