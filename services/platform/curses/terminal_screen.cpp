@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "services/keys/meta_escape_mode.h"
@@ -36,6 +37,9 @@ struct TerminalScreen::Curses {
 namespace {
 
 constexpr std::chrono::milliseconds kDrawEvery{16};
+// How long a terminal asked to grow has to take its new size, and how often it is looked at.
+constexpr std::chrono::milliseconds kGrowWait{300};
+constexpr std::chrono::milliseconds kGrowLook{10};
 constexpr short kGreyOnBlack = 1;
 // Cursor styles: blinking block and blinking underline, like the PC's text-mode cursor.
 constexpr int kBlockStyle = 1, kUnderlineStyle = 3;
@@ -115,6 +119,7 @@ void TerminalScreen::release() {
   finished_ = true;
   endwin();
   put_back_meta_mode();
+  ask_back_to_old_size();
   delscreen(curses_->screen);
   curses_->screen = nullptr;
 }
@@ -175,6 +180,7 @@ void TerminalScreen::finish(const ScreenModel& last_screen) {
   curs_set(1);
   endwin();
   put_back_meta_mode();
+  ask_back_to_old_size();
   leave_last_screen();
   delscreen(curses_->screen);
   curses_->screen = nullptr;
@@ -218,6 +224,7 @@ void TerminalScreen::draw() {
   if (finished_) return;
   last_draw_ = std::chrono::steady_clock::now();
   if (take_resize()) take_new_size();
+  if (window_too_small(COLS, LINES) && !size_asked_) ask_to_grow();
   if (window_too_small(COLS, LINES)) {
     draw_size_notice();
     return;
@@ -259,6 +266,37 @@ void TerminalScreen::send_style(int style) {
   if (!curses_->set_style) return;
   const char* control = tiparm(curses_->set_style->c_str(), style);
   if (control != nullptr) send(curses_->output, control);
+}
+
+// A terminal too small for the screen is asked once to become large enough, by the window-size
+// request that xterm and others honour (others ignore it), and given a moment to take the new
+// size; the notice asking for 80x25 comes only when it did not grow.
+void TerminalScreen::ask_to_grow() {
+  size_asked_ = true;
+  asked_from_ = {LINES, COLS};
+  const int rows = std::max(LINES, ScreenModel::kRows);
+  const int columns = std::max(COLS, ScreenModel::kColumns);
+  send(curses_->output, "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t");
+  const auto until = std::chrono::steady_clock::now() + kGrowWait;
+  while (std::chrono::steady_clock::now() < until) {
+    winsize size{};
+    if (ioctl(curses_->output, TIOCGWINSZ, &size) == 0 &&
+        !window_too_small(size.ws_col, size.ws_row)) {
+      resizeterm(size.ws_row, size.ws_col);
+      clearok(curscr, TRUE);
+      erase();
+      forget_drawn_cells();
+      return;
+    }
+    std::this_thread::sleep_for(kGrowLook);
+  }
+}
+
+// A terminal asked to grow is asked back to the size it had.
+void TerminalScreen::ask_back_to_old_size() {
+  if (!size_asked_) return;
+  send(curses_->output, "\x1b[8;" + std::to_string(asked_from_.first) + ";" +
+                            std::to_string(asked_from_.second) + "t");
 }
 
 void TerminalScreen::draw_size_notice() {
