@@ -411,6 +411,29 @@ INSTANTIATE_TEST_SUITE_P(
                    ""}),
     CaseName{});
 
+// The Windows program takes a "\\?\" path as it stands: "\\?\Z:\...", with Z: wine's
+// drive of the root, reaches the folder itself, dots and all, never one of drive C:.
+TEST(NamedFolderOnWindows, AWindowsLiteralPathReachesTheFolderItself) {
+  if (!driving_windows_program()) GTEST_SKIP() << "a path form of Windows";
+  testing_files::TempFolder root;
+  place(root.path(), {"Genealogy.bak", 3});
+  place(root.path(), {"Genealogy", 4});
+  const Tree before = read_tree(root.path());
+  std::string windows_path = "\\\\?\\Z:" + root.path().string() + "/Genealogy.bak";
+  for (char& c : windows_path) {
+    if (c == '/') c = '\\';
+  }
+  ProcessOptions options;
+  options.arguments = {windows_path};
+  ProcessEnd end = run_program("\nq\n", options);
+  EXPECT_EQ(end.status, 0) << end.output << end.errors;
+  EXPECT_NE(end.output.find("**** ALL DONE ****"), std::string::npos) << end.output;
+  const Tree after = read_tree(root.path());
+  for (const auto& [file, bytes] : before) {
+    EXPECT_EQ(after.at(file) != bytes, file == "Genealogy.bak/NOTES2.DAT") << file;
+  }
+}
+
 // Typed at the prompt on a UTF-8 terminal, an accented name reaches the folder of that name,
 // not one named by the code page 437 bytes of its letters.
 TEST(NamedFolderOnTheTerminal, AnAccentedNameTypedAtThePromptIsRepaired) {
