@@ -18,6 +18,7 @@
 #include "repair/notes_chain.h"
 #include "repair/notes_mark.h"
 #include "repair/read_only_host.h"
+#include "repair/reading_probe.h"
 #include "services/files/host_errors.h"
 #include "services/files/record_files.h"
 #include "services/runtime/error_state.h"
@@ -76,6 +77,7 @@ class DataSetCheck : private ChainVisitor {
  public:
   explicit DataSetCheck(HostFileSystem& host)
       : host_(host),
+        home_(home_folder_of_environment(host.name_charset())),
         read_only_(host),
         files_(read_only_, errors_),
         reader_(files_, notes_, rewritten_, reading_) {}
@@ -86,7 +88,7 @@ class DataSetCheck : private ChainVisitor {
   CheckReport run(const Text& entry) {
     data_path_ = normalise_data_path(entry);
     try {
-      require_notes_file();
+      require_notes_file(entry);
       if (!individuals_file_there()) {
         folder_ = files_.held_folder_path().value_or("");
         files_.close_files({});
@@ -113,13 +115,29 @@ class DataSetCheck : private ChainVisitor {
     return text.empty() ? "error " + std::to_string(number) : Text{text};
   }
 
-  // The repair goes on only when NOTES2.DAT opens for input and holds more than one byte.
-  void require_notes_file() {
+  // The repair goes on only when NOTES2.DAT opens for input and holds more than one byte, in
+  // the path as given or in one of its readings, as a repair reads it; the report then names
+  // the folder of that reading.
+  void require_notes_file(const Text& entry) {
     reading_ = paf::kNotesFileName;
-    if (!passes_existence_check(HeldDataSet(files_, errors_).check_notes_file(data_path_))) {
+    HeldDataSet held(files_, errors_);
+    bool passes = false;
+    try {
+      passes = passes_existence_check(held.check_notes_file(data_path_));
+    } catch (const RunError&) {
+      if (!take_another_reading(held, entry)) throw;
+      passes = true;
+    }
+    if (!passes && !take_another_reading(held, entry)) {
       throw Unreadable{where(reading_) +
                        ": holds at most one byte, so a repair takes it as missing"};
     }
+  }
+
+  bool take_another_reading(HeldDataSet& held, const Text& entry) {
+    std::optional<Text> reading = data_path_of_another_reading(held, files_, errors_, entry, home_);
+    if (reading) data_path_ = *reading;
+    return reading.has_value();
   }
 
   // A repair would create a missing INDIV2.DAT, empty, and repair nothing; the check creates
@@ -241,6 +259,7 @@ class DataSetCheck : private ChainVisitor {
   }
 
   HostFileSystem& host_;
+  HomeFolder home_;
   ReadOnlyHostFileSystem read_only_;
   ErrorState errors_;
   RecordFiles files_;

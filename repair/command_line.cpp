@@ -54,23 +54,33 @@ class Parser {
   Command parse() {
     for (next_ = 0; next_ < arguments_.size() && error_.empty();) take(arguments_[next_++]);
     if (!error_.empty()) return {CommandKind::kUsageError, {}, error_};
+    // The path goes with the repair alone.
+    if (path_ && (check_ || keys_ || help_ || version_)) {
+      return {CommandKind::kUsageError, {}, "unexpected argument '" + *path_ + "'"};
+    }
     if (help_) return {CommandKind::kHelp};
     if (version_) return {CommandKind::kVersion};
     if (check_ && keys_)
       return {CommandKind::kUsageError, {}, "--check and --keys exclude each other"};
     if (check_) return {CommandKind::kCheck, *check_};
     if (keys_) return {.kind = CommandKind::kKeys, .keys_log = *keys_};
-    return {};
+    return {.kind = CommandKind::kRepair, .path = path_};
   }
 
  private:
   void take(std::string_view word) {
     if (word == "--" && !operands_only_) {
-      operands_only_ = true;  // what follows is no option; the program takes no other words
+      operands_only_ = true;  // what follows is no option, only the path
       return;
     }
     if (operands_only_ || !word.starts_with("-") || word == "-") {
-      error_ = "unexpected argument '" + Text{word} + "'";
+      // One path: the folder of the data set (a folder or its NOTES2.DAT dropped on the
+      // program, or typed after its name).
+      if (path_) {
+        error_ = "unexpected argument '" + Text{word} + "'";
+      } else {
+        path_ = Text{word};
+      }
       return;
     }
     Found found = find_option(word);
@@ -114,6 +124,7 @@ class Parser {
   bool version_ = false;
   std::optional<Text> check_;
   std::optional<Text> keys_;  // the log file of --keys=LOG, empty for --keys
+  std::optional<Text> path_;  // the path of the repair
 };
 
 }  // namespace
@@ -123,12 +134,13 @@ Command parse_command_line(const std::vector<std::string_view>& arguments) {
 }
 
 Text help_text() {
-  return "Usage: vornel10\n"
+  return "Usage: vornel10 [PATH]\n"
          "  or:  vornel10 --check PATH\n"
          "  or:  vornel10 --keys[=LOG]\n"
          "Repair the notes file NOTES2.DAT of a PAF data set in place: clear the stray bytes\n"
-         "behind the end of each individual's notes. Without arguments the program asks for\n"
-         "the folder of the data set. Make a copy of the data set first.\n"
+         "behind the end of each individual's notes. The program asks for the folder of the\n"
+         "data set; with PATH the prompt comes filled with it (Enter takes it, and with input\n"
+         "redirected it is the answer). Make a copy of the data set first.\n"
          "\n"
          "  --check PATH  report what a repair of the data set in PATH would change, and\n"
          "                change nothing\n"
@@ -140,7 +152,11 @@ Text help_text() {
          "\n"
          "PATH follows the rules of the prompt: a Linux folder such as /home/ann/paf, or a\n"
          "DOS path; drive C: is the root. VORNEL_DRIVES='A=/media/floppy;D=/srv/paf' gives\n"
-         "other drive letters a folder.\n"
+         "other drive letters a folder. Folders are found by their own names, dots, blanks\n"
+         "and commas included. When the path as given holds no NOTES2.DAT, it is read again\n"
+         "without enclosing quotes, without blanks around it, with ~ or $HOME (on Windows\n"
+         "%USERPROFILE%) as the home folder, and as the folder of a NOTES2.DAT or INDIV2.DAT\n"
+         "it names.\n"
          "\n"
          "Exit status:\n"
          "  0      the run ended normally (also after Q);\n"
@@ -167,7 +183,7 @@ Text version_text() {
 Text usage_text(const Text& error) {
   return "vornel10: " + error +
          "\n"
-         "Usage: vornel10 [--check PATH | --keys[=LOG] | --help | --version]\n"
+         "Usage: vornel10 [PATH | --check PATH | --keys[=LOG] | --help | --version]\n"
          "Try 'vornel10 --help' for more information.\n";
 }
 

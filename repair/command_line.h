@@ -1,9 +1,11 @@
-// The program's command line: no arguments for the interactive repair, or one of --check PATH,
+// The program's command line: no arguments for the interactive repair, or the one argument PATH
+// (the repair, with the path prompt filled with PATH), or one of --check PATH,
 // --keys[=LOG] (the key probe), --help and --version in the usual long-option form (an unambiguous
 // abbreviation is taken, and --check=PATH too). The texts of the help, the version and the short
 // usage. Pure.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -15,9 +17,10 @@ enum class CommandKind { kRepair, kCheck, kKeys, kHelp, kVersion, kUsageError };
 
 struct Command {
   CommandKind kind = CommandKind::kRepair;
-  Text check_path = {};  // for kCheck
-  Text error = {};       // for kUsageError: what is wrong, one line
-  Text keys_log = {};    // for kKeys: the file that gets each line too; empty for none
+  Text check_path = {};           // for kCheck
+  Text error = {};                // for kUsageError: what is wrong, one line
+  Text keys_log = {};             // for kKeys: the file that gets each line too; empty for none
+  std::optional<Text> path = {};  // for kRepair: the path the prompt comes filled with
   friend bool operator==(const Command&, const Command&) = default;
 };
 

@@ -13,6 +13,7 @@
 
 #include "repair/check_mode.h"
 #include "repair/command_line.h"
+#include "repair/reading_probe.h"
 #include "repair/run_sequence.h"
 #include "services/charset/host_charset.h"
 #include "services/console/console.h"
@@ -43,14 +44,15 @@ void show_run_notes(const vornel::RunNotes& notes, vornel::Console& console,
 }
 
 // The program proper, once the console can be shown.
-int run(vornel::ConsoleBackend& backend) {
+int run(vornel::ConsoleBackend& backend, const std::optional<vornel::Text>& given_path) {
   vornel::NativeHostFileSystem host;
   vornel::ErrorState errors;
   vornel::Console console(backend.sink(), backend.keys(), errors);
   vornel::RecordFiles files(host, errors);
 
   vornel::RunOutcome outcome = vornel::RunEnding(console, files, errors).run([&] {
-    vornel::run_notes_repair(console, files, errors);
+    vornel::run_notes_repair(console, files, errors, given_path,
+                             vornel::home_folder_of_environment(host.name_charset()));
   });
   backend.finish(console.screen());
   show_run_notes(errors.notes(), console, vornel::HostCharset::from_locale());
@@ -58,9 +60,9 @@ int run(vornel::ConsoleBackend& backend) {
   return outcome.exit_status;
 }
 
-// Why a --check path cannot be typed at the prompt.
-const char* untypable_reason(vornel::HostFileSystem& host, const vornel::Command& command) {
-  if (!host.name_charset().characters_of(command.check_path)) {
+// Why a path given on the command line cannot be typed at the prompt.
+const char* untypable_reason(vornel::HostFileSystem& host, const vornel::Text& path) {
+  if (!host.name_charset().characters_of(path)) {
     return "the path is not valid in the character set of the locale";
   }
   return "the path holds a character that the PC character set (code page 437) lacks, so it "
@@ -75,8 +77,8 @@ int run_command(const vornel::Command& command) {
       // The path comes in the locale's character set; it is looked up as if typed at the prompt.
       std::optional<vornel::Text> typed = host.name_charset().to_cp437(command.check_path);
       if (!typed) {
-        std::cerr << "vornel10: " << command.check_path << ": " << untypable_reason(host, command)
-                  << '\n';
+        std::cerr << "vornel10: " << command.check_path << ": "
+                  << untypable_reason(host, command.check_path) << '\n';
         return vornel::kUsageStatus;
       }
       return vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), std::cout,
@@ -114,9 +116,20 @@ int program_main(const std::vector<std::string_view>& arguments) {
       return kFailedStatus;
     }
   }
+  // The path argument comes in the locale's character set, as --check's does.
+  std::optional<vornel::Text> given_path;
+  if (command.path) {
+    vornel::NativeHostFileSystem host;
+    given_path = host.name_charset().to_cp437(*command.path);
+    if (!given_path) {
+      std::fprintf(stderr, "vornel10: %s: %s\n", command.path->c_str(),
+                   untypable_reason(host, *command.path));
+      return vornel::kUsageStatus;
+    }
+  }
   try {
     vornel::ConsoleBackend backend;
-    return run(backend);
+    return run(backend, given_path);
   } catch (const vornel::TerminalUnusable& unusable) {
     std::fprintf(stderr, "vornel10: %s\n", unusable.what());
     return kFailedStatus;

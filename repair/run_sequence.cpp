@@ -6,6 +6,7 @@
 #include "repair/data_set_walk.h"
 #include "repair/error_trap.h"
 #include "repair/held_data_set.h"
+#include "repair/reading_probe.h"
 #include "repair/repair_pass.h"
 #include "repair/run_summary.h"
 #include "repair/screen_texts.h"
@@ -23,8 +24,9 @@ enum class EntryPoint { kPathPrompt, kNotFoundScreen };
 
 class RunSequence {
  public:
-  RunSequence(Console& console, RecordFiles& files, ErrorState& errors)
-      : console_(console), files_(files), errors_(errors) {}
+  RunSequence(Console& console, RecordFiles& files, ErrorState& errors,
+              const std::optional<Text>& given_path, const HomeFolder& home)
+      : console_(console), files_(files), errors_(errors), given_path_(given_path), home_(home) {}
 
   void run() {
     show_banner();
@@ -65,7 +67,7 @@ class RunSequence {
     }
     for (;;) {
       ask_data_path();
-      if (notes_file_passes_check()) run_repair_pass(console_, files_, errors_, data_path_);
+      if (notes_file_passes_check()) run_repair_pass(console_, files_, errors_, used_path_);
       not_found_and_choice();
     }
   }
@@ -74,26 +76,46 @@ class RunSequence {
     errors_.begin_statement(statement::kPathPrompt);
     console_.clear_screen();
     Text entry;
+    // The given path fills the first prompt only; after R the prompt starts empty.
     try {
-      console_.read_line(Text{screen::kPathPrompt}, entry);
+      console_.read_line(Text{screen::kPathPrompt}, entry, given_path_);
     } catch (const BreakTyped&) {
       errors_.notes().say(summary::break_at_prompt());
       throw;
     }
+    given_path_.reset();
+    entry_ = entry;
     data_path_ = normalise_data_path(entry);
   }
 
-  // NOTES2.DAT must open for input and hold more than one byte. When it does, it is left open
-  // as file 1 for random access with 256-byte records, in the folder the check found and holds
-  // from now on; otherwise no file is left open.
+  // NOTES2.DAT must open for input and hold more than one byte, in the path as typed or else in
+  // one of its readings as users paste paths (reading_probe.h). When it does, it is left open as
+  // file 1 for random access with 256-byte records, in the folder the check found and holds from
+  // now on; otherwise no file is left open. A failure of the path as typed goes on to the trap
+  // when no reading holds the notes file either.
   bool notes_file_passes_check() {
+    used_path_ = data_path_;
     HeldDataSet held(files_, errors_);
-    if (!passes_existence_check(held.check_notes_file(data_path_))) {
+    bool passes = false;
+    try {
+      passes = passes_existence_check(held.check_notes_file(data_path_));
+    } catch (const RunError&) {
+      if (!take_another_reading(held)) throw;
+      passes = true;
+    }
+    if (!passes && !take_another_reading(held)) {
       files_.release_folder();
       return false;
     }
-    held.open_notes_file(data_path_);
+    held.open_notes_file(used_path_);
     return true;
+  }
+
+  bool take_another_reading(HeldDataSet& held) {
+    std::optional<Text> reading =
+        data_path_of_another_reading(held, files_, errors_, entry_, home_);
+    if (reading) used_path_ = *reading;
+    return reading.has_value();
   }
 
   // The not-found screen, printed from wherever the cursor stands, and the choice after it:
@@ -119,13 +141,18 @@ class RunSequence {
   Console& console_;
   RecordFiles& files_;
   ErrorState& errors_;
-  Text data_path_;
+  std::optional<Text> given_path_;
+  HomeFolder home_;
+  Text entry_;      // as typed
+  Text data_path_;  // as typed, with its backslash: the screens show it
+  Text used_path_;  // the data path of the folder repaired: as typed or a reading of it
 };
 
 }  // namespace
 
-void run_notes_repair(Console& console, RecordFiles& files, ErrorState& errors) {
-  RunSequence(console, files, errors).run();
+void run_notes_repair(Console& console, RecordFiles& files, ErrorState& errors,
+                      const std::optional<Text>& given_path, const HomeFolder& home) {
+  RunSequence(console, files, errors, given_path, home).run();
 }
 
 }  // namespace vornel

@@ -3,6 +3,9 @@
 // hand-over to the repair pass. Every failure after the banner goes to the error trap.
 #pragma once
 
+#include <optional>
+
+#include "repair/path_readings.h"
 #include "services/console/console.h"
 #include "services/files/record_files.h"
 #include "services/runtime/error_state.h"
@@ -11,6 +14,10 @@ namespace vornel {
 
 // Runs the program's logic until the run ends; it ends by throwing one of the endings of
 // services/runtime/run_error.h, which the run's top level takes.
-void run_notes_repair(Console& console, RecordFiles& files, ErrorState& errors);
+// given_path: the path the first prompt comes filled with (the program's argument), in the
+// program's character set; home: the home folder for the readings of a typed path.
+void run_notes_repair(Console& console, RecordFiles& files, ErrorState& errors,
+                      const std::optional<Text>& given_path = std::nullopt,
+                      const HomeFolder& home = {});
 
 }  // namespace vornel

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "services/console/console_seams.h"
@@ -32,8 +33,12 @@ class Console {
   // At the end of redirected input the run ends without a repair (throws InputEnded).
   Text wait_key(const Site& where = Site::current());
   // Reads one edited line after the prompt into the target. A break key throws BreakTyped
-  // after printing "*Break*"; the end of redirected input raises error 62.
+  // after printing "*Break*"; the end of redirected input raises error 62. A filled entry
+  // starts with that text, the cursor after it; with input redirected it is the line itself,
+  // shown as if typed, and no line is read.
   void read_line(const Text& prompt, Text& target, const Site& where = Site::current());
+  void read_line(const Text& prompt, Text& target, const std::optional<Text>& filled,
+                 const Site& where = Site::current());
 
   // Plain output to standard output, for the fatal-error report: bytes go to the cursor with
   // no fit rule; CR and LF in the text are the report's line break.
@@ -57,8 +62,8 @@ class Console {
   void line_end();
   KeyRead wait_for_key();
 
-  Text edit_line();
-  Text redirected_line();
+  Text edit_line(const Text& filled);
+  Text redirected_line(const std::optional<Text>& filled);
   LineEditor::Outcome take_keys(LineEditor& editor, std::size_t& changed_from);
   void finish_entry(int cursor_row, const Text& entry);
   [[noreturn]] void break_entry(const Text& entry);

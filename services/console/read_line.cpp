@@ -17,18 +17,24 @@ constexpr std::string_view kBreakText = "*Break*";
 }  // namespace
 
 void Console::read_line(const Text& prompt, Text& target, const Site& where) {
+  read_line(prompt, target, std::nullopt, where);
+}
+
+void Console::read_line(const Text& prompt, Text& target, const std::optional<Text>& filled,
+                        const Site& where) {
   errors_.note_operation(where);
   screen_.put_bytes(prompt);
   if (!prompt.empty()) sink_.text_printed(prompt);
   changed();
-  target = keys_.is_terminal() ? edit_line() : redirected_line();
+  target = keys_.is_terminal() ? edit_line(filled.value_or(Text{})) : redirected_line(filled);
 }
 
-Text Console::edit_line() {
-  LineEditor editor;
+Text Console::edit_line(const Text& filled) {
+  LineEditor editor(filled);
   EntryView view(screen_);
   std::size_t shown = 0;  // the entry length now drawn on the screen
-  std::size_t changed_from = LineEditor::kUnchanged;
+  // A filled entry is drawn whole before the first key.
+  std::size_t changed_from = editor.entry().empty() ? LineEditor::kUnchanged : 0;
   LineEditor::Outcome outcome = LineEditor::Outcome::kContinue;
   for (;;) {
     view.make_room(editor.entry().size());
@@ -84,8 +90,8 @@ LineEditor::Outcome Console::take_keys(LineEditor& editor, std::size_t& changed_
 }
 
 // Redirected input gives a whole line; it is shown as if typed and kept to the length limit.
-Text Console::redirected_line() {
-  std::optional<Text> line = keys_.read_line_bytes();
+Text Console::redirected_line(const std::optional<Text>& filled) {
+  std::optional<Text> line = filled ? filled : keys_.read_line_bytes();
   if (!line) raise_error(error::kInputPastEndOfFile);
   Text entry = line->substr(0, LineEditor::kMaxLength);
   EntryView view(screen_);

@@ -6,6 +6,7 @@
 
 #include "services/charset/letter_case.h"
 #include "services/model/entry_choice.h"
+#include "services/runtime/run_error.h"
 #include "services/text_split.h"
 
 namespace vornel {
@@ -30,6 +31,15 @@ std::string host_join(const std::string& folder, std::string_view name) {
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
   return split_text(text, [separator](char c) { return c == separator; });
+}
+
+// True when both names are the same components, so that the search of one serves the other.
+bool same_components(const NormalisedName& a, const NormalisedName& b) {
+  auto same = [](const NameComponent& x, const NameComponent& y) {
+    return x.typed == y.typed && x.current_directory_part == y.current_directory_part;
+  };
+  return a.name == b.name && std::equal(a.components.begin(), a.components.end(),
+                                        b.components.begin(), b.components.end(), same);
 }
 
 }  // namespace
@@ -58,6 +68,7 @@ DriveMap DriveMap::of_drives(const HostDrives& drives) {
     if (is_drive_letter(upper) && !root.empty()) map.roots_[drive_index(upper)] = root;
   }
   map.current_ = ascii_upper(drives.current);
+  map.host_letters_ = true;
   return map;
 }
 
@@ -85,15 +96,50 @@ WorkingDirectory read_working_directory(HostFileSystem& host, const HostCharset&
     if (!directory.dos_components) continue;
     // A name the program's character set cannot show keeps its bytes, as before it had one.
     Text shown = charset.to_cp437(piece).value_or(Text(piece));
-    auto form = directory_form_of_host_name(shown);
-    if (form) {
-      directory.dos_components->push_back(std::move(*form));
-    } else {
+    if (shown.find('\\') != Text::npos) {
       directory.dos_components.reset();
+      continue;
     }
+    directory.dos_components->push_back(directory_form_of_host_name(shown).value_or(shown));
   }
   return directory;
 }
+
+// The search of a name's components on the host, step by step as the name is read; ".." goes
+// back to where the search stood before the component it leaves.
+class HostNames::Search : public EntryOracle {
+ public:
+  // own_root: the host folder a name of a share or a "\\?\" path starts from, instead of
+  // the drive's.
+  explicit Search(HostNames& names, std::string own_root = {})
+      : names_(names), own_root_(std::move(own_root)) {}
+
+  void start(char drive) override {
+    steps_.clear();
+    Step root;
+    if (!own_root_.empty()) {
+      root.folder = own_root_;
+    } else if (const std::string* folder = names_.drives_.root(drive)) {
+      root.folder = *folder;
+    } else {
+      root.refusal = root.refusal_as_file = Refusal::kUnitMissing;
+    }
+    steps_.push_back(std::move(root));
+  }
+  bool enter(const NameComponent& component) override {
+    steps_.push_back(names_.next_step(steps_.back(), component));
+    return steps_.back().answered;
+  }
+  void leave() override {
+    if (steps_.size() > 1) steps_.pop_back();
+  }
+  [[nodiscard]] std::vector<Step>& steps() { return steps_; }
+
+ private:
+  HostNames& names_;
+  std::string own_root_;
+  std::vector<Step> steps_;
+};
 
 const WorkingDirectory& HostNames::working_directory() {
   if (!working_directory_) {
@@ -117,80 +163,146 @@ std::optional<Text> HostNames::current_directory(char drive) {
 }
 
 NormalisedName HostNames::normalise(std::string_view name) {
-  return normalise_dos_name(name, drives_.current_drive(),
-                            [this](char drive) { return current_directory(drive); });
+  searched_.reset();
+  std::optional<OwnRoot> own_root;
+  if (drives_.host_has_letters() && starts_at_own_root(name)) {
+    own_root = own_root_of(name);
+    if (!own_root) return {{}, error::kBadFileName, {}};
+  }
+  // A name from a root of its own is read as the same names from a drive's root.
+  const Text from_root =
+      own_root ? "C:" + (own_root->rest.empty() ? Text("\\") : Text(own_root->rest)) : Text(name);
+  Search search(*this, own_root ? own_root->host_folder : std::string());
+  NormalisedName normalised = normalise_dos_name(
+      from_root, drives_.current_drive(), [this](char drive) { return current_directory(drive); },
+      &search);
+  if (own_root && normalised.error == 0) {
+    normalised.name = own_root->dos_form + normalised.name.substr(2);
+    normalised.own_root = own_root->host_folder;
+  }
+  if (normalised.error == 0) {
+    searched_ = std::move(search.steps());
+    searched_name_ = normalised;
+  }
+  return normalised;
 }
 
-HostNames::Found HostNames::find_entry(const HostListing& listing, const Text& typed, bool last) {
-  Found found;
+HostNames::Step HostNames::next_step(const Step& from, const NameComponent& component) {
+  Step step;
+  step.listed = from.listed;
+  if (from.refusal) {
+    // Nothing lies below a folder that is not there.
+    step.refusal = step.refusal_as_file = from.refusal;
+    return step;
+  }
+  if (component.current_directory_part) {
+    // Parts of the working directory are known by their host names already.
+    step.folder = host_join(from.folder,
+                            working_directory().host_components[*component.current_directory_part]);
+    step.answered = true;
+    return step;
+  }
+  HostListing listing = host_.list_directory(from.folder);
   if (listing.result == 0) {
-    EntryChoice choice = choose_entry(listing.names, typed, charset_);
-    found.entry = choice.entry;
-    if (choice.entry) return found;
+    EntryChoice choice = choose_entry(listing.names, component.typed, charset_);
+    if (choice.entry) {
+      step.folder = host_join(from.folder, *choice.entry);
+      step.answered = true;
+      return step;
+    }
     if (choice.ambiguous) {
       // A folder so named is missing; a file so named is not found, and none is made.
-      found.ended = HostPath{{}, {}, last ? Refusal::kFileMissing : Refusal::kPathMissing, false};
-      return found;
+      step.answered = true;
+      step.refusal = Refusal::kPathMissing;
+      step.refusal_as_file = Refusal::kFileMissing;
+      return step;
     }
   } else {
     Refusal refusal = refusal_on_open(-listing.result);
     if (refusal == Refusal::kFileMissing) refusal = Refusal::kPathMissing;
     // A folder that may be searched but not read: the name as typed is tried.
     if (refusal != Refusal::kAccessDenied) {
-      found.ended = HostPath{{}, {}, refusal, false};
-      return found;
+      step.refusal = step.refusal_as_file = refusal;
+      return step;
     }
-    found.listed = false;
+    step.listed = false;
   }
   // Not listed, or no entry matches: the name as typed, which a file system that resolves names
-  // itself (ignoring case, or a short alias such as GENEAL~1) may still find.
-  found.matched = false;
-  found.entry = charset_.to_host(typed);
-  found.ended = HostPath{{}, {}, last ? Refusal::kFileMissing : Refusal::kPathMissing, false};
-  return found;
+  // itself (ignoring case, or a short alias such as GENEAL~1) may still find. It names nothing
+  // that a listing showed, so the DOS rules judge it.
+  step.matched = false;
+  auto host_name = charset_.to_host(component.typed);
+  if (!host_name) {
+    step.refusal = Refusal::kPathMissing;
+    step.refusal_as_file = Refusal::kFileMissing;
+    return step;
+  }
+  step.folder = host_join(from.folder, *host_name);
+  return step;
+}
+
+HostPath HostNames::path_of(const std::vector<Step>& steps, const NormalisedName& name) {
+  const Step& last = steps.back();
+  if (last.refusal) {
+    return {{}, {}, name.components.empty() ? *last.refusal : *last.refusal_as_file, false};
+  }
+  if (name.components.empty()) return {last.folder, {}, std::nullopt, false};
+  // A file that is missing is made under its DOS name, unless an entry was found: then it is
+  // that entry, and nothing is made beside it.
+  std::string create_path;
+  if (last.matched) {
+    create_path = last.folder;
+  } else {
+    DosPath dos = split_normalised_name(name.name);
+    auto dos_name = charset_.to_host(directory_form(dos.components.back()));
+    if (dos_name) create_path = host_join(steps[steps.size() - 2].folder, *dos_name);
+  }
+  return {last.folder, create_path, std::nullopt, last.listed && !create_path.empty()};
 }
 
 HostPath HostNames::locate(const NormalisedName& name) {
-  DosPath dos = split_normalised_name(name.name);
-  const std::string* root = drives_.root(dos.drive);
-  if (root == nullptr) return {{}, {}, Refusal::kUnitMissing, false};
-  std::string folder = *root;
-  std::string create_path;
-  bool listed = true;
-  for (std::size_t i = 0; i < name.components.size(); ++i) {
-    const NameComponent& component = name.components[i];
-    if (component.current_directory_part) {
-      // Parts of the working directory are known by their host names already.
-      const auto& parts = working_directory().host_components;
-      folder = host_join(folder, parts[*component.current_directory_part]);
-      continue;
-    }
-    const bool last = i + 1 == name.components.size();
-    Found found = find_entry(host_.list_directory(folder), component.typed, last);
-    if (!found.entry) return found.ended;
-    listed = listed && found.listed;
-    const std::string path = host_join(folder, *found.entry);
-    if (last) {
-      // A file that is missing is made under its DOS name, unless an entry was found: then it is
-      // that entry, and nothing is made beside it.
-      auto dos_name = charset_.to_host(directory_form(dos.components[i]));
-      create_path = found.matched ? path : dos_name ? host_join(folder, *dos_name) : std::string();
-    }
-    folder = path;
+  if (searched_ && same_components(searched_name_, name)) return path_of(*searched_, name);
+  Search search(*this, name.own_root);
+  search.start(split_normalised_name(name.name).drive);
+  for (const NameComponent& component : name.components) (void)search.enter(component);
+  return path_of(search.steps(), name);
+}
+
+HostPath HostNames::locate_folder(const NormalisedName& name) {
+  NormalisedName folder = name;
+  if (!folder.components.empty()) folder.components.pop_back();
+  folder.name = name.name.substr(0, name.name.rfind('\\'));
+  if (searched_ && same_components(searched_name_, name) && searched_->size() >= 2) {
+    const std::vector<Step> steps(searched_->begin(), searched_->end() - 1);
+    return path_of(steps, folder);
   }
-  return {folder, create_path, std::nullopt, listed && !create_path.empty()};
+  return locate(folder);
 }
 
 HostPath HostNames::locate_in_folder(int folder, const NormalisedName& name) {
   DosPath dos = split_normalised_name(name.name);
-  if (name.components.empty() || dos.components.empty())
+  if (name.components.empty() || dos.components.empty()) {
     return {{}, {}, Refusal::kFileMissing, false};
+  }
   const NameComponent& component = name.components.back();
-  Found found = find_entry(host_.list_folder(folder), component.typed, true);
-  if (!found.entry) return found.ended;
-  auto dos_name = charset_.to_host(directory_form(dos.components.back()));
-  std::string create_entry = found.matched ? *found.entry : dos_name.value_or(std::string());
-  return {*found.entry, create_entry, std::nullopt, found.listed && !create_entry.empty()};
+  HostListing listing = host_.list_folder(folder);
+  bool listed = true;
+  if (listing.result == 0) {
+    EntryChoice choice = choose_entry(listing.names, component.typed, charset_);
+    if (choice.entry) return {*choice.entry, *choice.entry, std::nullopt, true};
+    // A file so named is not found, and none is made.
+    if (choice.ambiguous) return {{}, {}, Refusal::kFileMissing, false};
+  } else {
+    Refusal refusal = refusal_on_open(-listing.result);
+    if (refusal == Refusal::kFileMissing) refusal = Refusal::kPathMissing;
+    if (refusal != Refusal::kAccessDenied) return {{}, {}, refusal, false};
+    listed = false;  // searched but not read: the name as typed is tried
+  }
+  auto host_name = charset_.to_host(component.typed);
+  if (!host_name) return {{}, {}, Refusal::kFileMissing, false};
+  // A file that is missing is made under its DOS name.
+  std::string create_entry = charset_.to_host(directory_form(dos.components.back())).value_or("");
+  return {*host_name, create_entry, std::nullopt, listed && !create_entry.empty()};
 }
 
 }  // namespace vornel

@@ -1,11 +1,13 @@
 // Where DOS names lie on the host. On a host without drive letters drive C: is the host's root
 // and the current drive, and other drives are host folders given by VORNEL_DRIVES, or
 // unavailable; a host with drive letters tells its own drives and the current one. The current
-// drive's current directory is the process's working directory; other drives are at their root. A
-// name is found one component at a time from the component as the user typed it, in the host's
-// character set: the entry spelled exactly so, else the one entry equal to it ignoring letter case
-// (see entry_choice.h). The 8.3 form only validates the name and is the name a created file gets;
-// it never picks an entry.
+// drive's current directory is the process's working directory, whatever its names; other drives
+// are at their root. A name is found one component at a time from the component as the user
+// typed it, in the host's character set: the entry spelled exactly so, else the one entry equal
+// to it ignoring letter case (see entry_choice.h). A component an entry answers to is taken as it
+// is (long names, several dots, a leading dot, blanks, commas); the DOS rules judge only a
+// component that names nothing, and its 8.3 form is the name a created file gets. The 8.3 form
+// never picks an entry.
 #pragma once
 
 #include <array>
@@ -37,17 +39,23 @@ class DriveMap {
   // The host folder of a drive, or nullptr when the drive is not there.
   [[nodiscard]] const std::string* root(char drive) const;
   [[nodiscard]] char current_drive() const { return current_; }
+  // True for the drives a host with drive letters of its own tells: its shares and "\\?\"
+  // paths are reached as such, not as folders of a drive.
+  [[nodiscard]] bool host_has_letters() const { return host_letters_; }
 
  private:
   std::array<std::optional<std::string>, 26> roots_;
   char current_ = kHostRootDrive;
+  bool host_letters_ = false;
 };
 
 // The process's working directory, which is the current drive's current directory.
 struct WorkingDirectory {
-  std::string host_path;                            // empty when the host could not tell it
-  std::vector<std::string> host_components;         // its names on the host, from the root
-  std::optional<std::vector<Text>> dos_components;  // nullopt when it has no DOS form
+  std::string host_path;                     // empty when the host could not tell it
+  std::vector<std::string> host_components;  // its names on the host, from the root
+  // The names in the program's character set: the 8.3 form where a name has one, else the name
+  // itself. nullopt when a name holds a backslash, which a DOS path cannot carry.
+  std::optional<std::vector<Text>> dos_components;
 };
 // The working directory must lie under the current drive's root ("/" by default); it has no
 // DOS form elsewhere.
@@ -68,7 +76,9 @@ struct HostPath {
 };
 
 // Finds names on the host for the record-file services; reads the working directory at most
-// once, so one lookup object serves one open.
+// once, so one lookup object serves one open. normalise searches the host as it reads the name
+// (which components an entry answers to decides which DOS rules apply); locate gives the path
+// that search found, searching again only for a name that normalise did not give.
 class HostNames {
  public:
   HostNames(HostFileSystem& host, const DriveMap& drives)
@@ -78,28 +88,39 @@ class HostNames {
   // The host path of a name that normalise accepted. A folder on the way that is missing, or
   // whose name is ambiguous, is kPathMissing.
   [[nodiscard]] HostPath locate(const NormalisedName& name);
+  // The folder that the file of an accepted name lies in, found by the search that normalise
+  // made (no folder is listed twice).
+  [[nodiscard]] HostPath locate_folder(const NormalisedName& name);
   // The last component of an accepted name found in a held folder, which stands for all the
   // components before it: the path and create_path are entries of that folder.
   [[nodiscard]] HostPath locate_in_folder(int folder, const NormalisedName& name);
 
+  // Where the search stands after a component: the host path reached, or why it ended.
+  struct Step {
+    std::string folder;
+    bool listed = true;     // every folder on the way could be listed
+    bool matched = true;    // a listed entry answers to the component (not tried as typed)
+    bool answered = false;  // a host entry answers to it, ambiguously perhaps
+    // Set once the search has ended, here or before: the refusal, and the one for a file when
+    // the search ended at this very component (a missing file rather than a missing folder).
+    std::optional<Refusal> refusal;
+    std::optional<Refusal> refusal_as_file;
+  };
+
  private:
+  class Search;
   const WorkingDirectory& working_directory();
   [[nodiscard]] std::optional<Text> current_directory(char drive);
-
-  // The host name of the entry of a folder that a typed component names, or where the search
-  // ends.
-  struct Found {
-    std::optional<std::string> entry;
-    bool listed = true;   // false when the folder could not be listed
-    bool matched = true;  // false when the name as typed is tried for want of a listed entry
-    HostPath ended;       // where the search ends, when there is no entry
-  };
-  [[nodiscard]] Found find_entry(const HostListing& listing, const Text& typed, bool last);
+  [[nodiscard]] Step next_step(const Step& from, const NameComponent& component);
+  [[nodiscard]] HostPath path_of(const std::vector<Step>& steps, const NormalisedName& name);
 
   HostFileSystem& host_;
   const DriveMap& drives_;
   HostCharset charset_;
   std::optional<WorkingDirectory> working_directory_;
+  // The search that the last normalise made, and the name it gave.
+  std::optional<std::vector<Step>> searched_;
+  NormalisedName searched_name_;
 };
 
 }  // namespace vornel

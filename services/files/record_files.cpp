@@ -233,17 +233,14 @@ void RecordFiles::hold_folder(const Text& name, const Site& where) {
   }
   impl_->held.reset();
   // Only the folders are looked up: the file is found in the folder once it is held.
-  NormalisedName folder = normalised;
-  folder.components.pop_back();
-  folder.name = folder_of(normalised.name);
-  HostPath path = names.locate(folder);
+  HostPath path = names.locate_folder(normalised);
   if (path.refusal) {
     Refusal refusal =
         *path.refusal == Refusal::kFileMissing ? Refusal::kPathMissing : *path.refusal;
     raise_error(error_number_for(refusal, FileAction::kOpenInput));
   }
-  impl_->held =
-      HeldFolder{impl_->open_folder(path.path, FileAction::kOpenInput), folder.name, path.path};
+  impl_->held = HeldFolder{impl_->open_folder(path.path, FileAction::kOpenInput),
+                           folder_of(normalised.name), path.path};
 }
 
 std::optional<std::string> RecordFiles::held_folder_path() const {

@@ -60,6 +60,12 @@ bool path_names_windows_device(std::string_view path) {
 }
 
 bool path_has_wildcard(std::string_view path) {
+  // The question mark of a "\\?\" path's prefix is the prefix, not a wildcard.
+  auto separator = [](char c) { return c == '/' || c == '\\'; };
+  if (path.size() >= 4 && separator(path[0]) && separator(path[1]) && path[2] == '?' &&
+      separator(path[3])) {
+    path.remove_prefix(4);
+  }
   return path.find_first_of("*?") != std::string_view::npos;
 }
 

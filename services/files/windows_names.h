@@ -16,7 +16,8 @@ namespace vornel {
 // True when any component of the path is a device name.
 [[nodiscard]] bool path_names_windows_device(std::string_view path);
 
-// True when the path holds a '*' or a '?'.
+// True when the path holds a '*' or a '?', other than the '?' of a leading "\\?\" (or
+// "//?/"), which asks the system to take the path as it stands.
 [[nodiscard]] bool path_has_wildcard(std::string_view path);
 
 }  // namespace vornel

@@ -65,26 +65,53 @@ struct Piece {
   std::optional<std::size_t> current_directory_part;
 };
 
-// The components that remain after "." and ".." are applied, each in its 8.3 form and as
-// typed. The one that remains last names the file and may hold no wildcard as typed:
-// "NOTES*.DAT\." is refused too.
+bool holds_forbidden(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), is_forbidden);
+}
+
+// The DOS form of a component that names nothing on the host: no forbidden character, no
+// leading dot ("...", ".X"), the 8.3 rule. nullopt when DOS refuses it.
+std::optional<Text> dos_component(std::string_view typed) {
+  if (holds_forbidden(typed) || typed.front() == '.') return std::nullopt;
+  return shape_component(ascii_upper(typed));
+}
+
+// The form in the name of a component a host entry answers to: its 8.3 form when DOS would
+// take it, else its own name in upper case.
+Text entry_component(std::string_view typed) {
+  return dos_component(typed).value_or(ascii_upper(typed));
+}
+
+// Answers for a name read without a host: no entry answers to anything.
+class NoEntries : public EntryOracle {
+ public:
+  void start(char) override {}
+  bool enter(const NameComponent&) override { return false; }
+  void leave() override {}
+};
+
+// The components that remain after "." and ".." are applied, each in its form in the name and
+// as typed. The one that remains last names the file and, when it names nothing, may hold no
+// wildcard as typed: "NOTES*.DAT\." is refused too.
 std::optional<std::vector<std::pair<Text, NameComponent>>> normalise_components(
-    const std::vector<Piece>& pieces) {
+    const std::vector<Piece>& pieces, EntryOracle& host) {
   std::vector<std::pair<Text, NameComponent>> components;
   for (const Piece& piece : pieces) {
     if (piece.text.empty() || piece.text == ".") continue;
     if (piece.text == "..") {
       if (components.empty()) return std::nullopt;  // above the root
       components.pop_back();
+      host.leave();
       continue;
     }
-    if (piece.text.front() == '.') return std::nullopt;  // "...", ".X"
-    auto shaped = shape_component(ascii_upper(piece.text));
-    if (!shaped) return std::nullopt;
-    components.emplace_back(std::move(*shaped),
-                            NameComponent{Text(piece.text), piece.current_directory_part});
+    NameComponent component{Text(piece.text), piece.current_directory_part, false};
+    component.host_entry = host.enter(component);
+    std::optional<Text> form =
+        component.host_entry ? entry_component(piece.text) : dos_component(piece.text);
+    if (!form) return std::nullopt;
+    components.emplace_back(std::move(*form), std::move(component));
   }
-  if (!components.empty()) {
+  if (!components.empty() && !components.back().second.host_entry) {
     const Text& last = components.back().second.typed;
     if (std::any_of(last.begin(), last.end(), is_wildcard)) return std::nullopt;
   }
@@ -94,7 +121,7 @@ std::optional<std::vector<std::pair<Text, NameComponent>>> normalise_components(
 }  // namespace
 
 NormalisedName normalise_dos_name(std::string_view name, char current_drive,
-                                  const CurrentDirectoryOf& current_directory) {
+                                  const CurrentDirectoryOf& current_directory, EntryOracle* host) {
   char drive = current_drive;
   std::string_view rest = name;
   if (name.size() >= 2 && name[1] == ':') {
@@ -115,26 +142,77 @@ NormalisedName normalise_dos_name(std::string_view name, char current_drive,
   }
   for (std::string_view piece : split_at_separators(rest)) pieces.push_back({piece, std::nullopt});
 
-  auto forbidden_in = [](std::string_view text) {
-    return std::any_of(text.begin(), text.end(), is_forbidden);
-  };
-  if ((directory && forbidden_in(*directory)) || forbidden_in(rest)) return bad_name();
-  auto components = normalise_components(pieces);
+  NoEntries no_entries;
+  EntryOracle& oracle = host != nullptr ? *host : no_entries;
+  oracle.start(drive);
+  auto components = normalise_components(pieces, oracle);
   if (!components) return bad_name();
 
   NormalisedName normalised{Text{drive, ':', '\\'}, 0, {}};
+  bool names_nothing = false;
   for (std::size_t i = 0; i < components->size(); ++i) {
     if (i > 0) normalised.name += '\\';
     normalised.name += (*components)[i].first;
+    names_nothing = names_nothing || !(*components)[i].second.host_entry;
     normalised.components.push_back(std::move((*components)[i].second));
   }
-  if (normalised.name.size() > kLongestName) return bad_name();
+  // DOS could not hold a longer name; a path through entries that are there is the host's.
+  if (names_nothing && normalised.name.size() > kLongestName) return bad_name();
   return normalised;
+}
+
+bool starts_at_own_root(std::string_view name) {
+  return name.size() >= 2 && is_separator(name[0]) && is_separator(name[1]);
+}
+
+std::optional<OwnRoot> own_root_of(std::string_view name) {
+  if (!starts_at_own_root(name)) return std::nullopt;
+  // The pieces of the root, and where the rest of the name begins.
+  std::vector<std::string_view> pieces;
+  std::size_t at = 2;
+  auto take_piece = [&]() {
+    std::size_t end = at;
+    while (end < name.size() && !is_separator(name[end])) ++end;
+    pieces.push_back(name.substr(at, end - at));
+    at = end < name.size() ? end + 1 : end;
+    return !pieces.back().empty();
+  };
+  std::size_t wanted = 2;  // server and share
+  if (!take_piece()) return std::nullopt;
+  if (pieces[0] == ".") return std::nullopt;  // the system's devices
+  if (pieces[0] == "?") {
+    if (!take_piece()) return std::nullopt;
+    const Text kind = ascii_upper(pieces[1]);
+    if (kind == "UNC") {
+      wanted = 4;
+    } else if (pieces[1].size() != 2 || pieces[1][1] != ':' || ascii_upper(pieces[1][0]) < 'A' ||
+               ascii_upper(pieces[1][0]) > 'Z') {
+      return std::nullopt;  // only a drive or a share
+    }
+  }
+  while (pieces.size() < wanted) {
+    if (!take_piece()) return std::nullopt;
+  }
+  OwnRoot root;
+  for (std::string_view piece : pieces) {
+    root.host_folder += "/" + std::string(piece);
+    root.dos_form += "\\" + ascii_upper(piece);
+  }
+  root.host_folder.insert(0, "/");
+  root.dos_form.insert(0, "\\");
+  // The rest starts at the separator after the root, so that it reads from the root.
+  const std::size_t root_end =
+      at > 0 && at <= name.size() && is_separator(name[at - 1]) ? at - 1 : at;
+  root.rest = name.substr(root_end);
+  return root;
 }
 
 DosPath split_normalised_name(std::string_view normalised) {
   DosPath path;
-  if (normalised.size() >= 2 && normalised[1] == ':') {
+  if (auto root = own_root_of(normalised)) {
+    path.own_root = root->dos_form;
+    normalised = root->rest;
+  } else if (normalised.size() >= 2 && normalised[1] == ':') {
     path.drive = normalised[0];
     normalised.remove_prefix(2);
   }

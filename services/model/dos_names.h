@@ -1,11 +1,13 @@
 // DOS file names: the normalisation every disk file name goes through before the host sees it,
 // the device names, and the directory form of single names that host entries are matched by.
-// Pure functions: no host calls.
+// A component that a host entry answers to is taken as it is; the DOS rules judge only the
+// components that name nothing. Pure functions: what the host holds is asked of an EntryOracle.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +20,19 @@ namespace vornel {
 struct NameComponent {
   Text typed;                                         // the DOS form for a current directory part
   std::optional<std::size_t> current_directory_part;  // its place in the current directory
+  bool host_entry = false;  // a host entry answers to it: taken as it is, whatever DOS makes of it
+};
+
+// What the host holds, asked while a name is read from its root, one component after the other.
+class EntryOracle {
+ public:
+  virtual ~EntryOracle() = default;
+  // The name starts at the root of this drive.
+  virtual void start(char drive) = 0;
+  // Goes into the component; true when a host entry answers to it.
+  virtual bool enter(const NameComponent& component) = 0;
+  // Goes back out of the component entered last (a ".." of the name).
+  virtual void leave() = 0;
 };
 
 // A normalised name such as "D:\PAF\NOTES2.DAT", or the error number that normalising raised.
@@ -26,6 +41,7 @@ struct NormalisedName {
   Text name;
   std::uint16_t error = 0;
   std::vector<NameComponent> components;
+  std::string own_root = {};  // the host folder the name starts from, for a root of its own
 };
 
 // The current directory of a drive as "\DIR\SUB" ("\" at the root), or nullopt when it cannot
@@ -34,14 +50,36 @@ using CurrentDirectoryOf = std::function<std::optional<Text>(char drive)>;
 
 // Upper case, drive, current directory, "." and "..", forbidden characters, the 8.3 rule with
 // the inserted dot and the length limit; the components as typed are kept beside the result.
+// The rules of single components (forbidden characters, dots, wildcards, the 8.3 rule) apply
+// only to components that no host entry answers to, and the length limit only to a name that
+// holds such a component; a component an entry answers to keeps its own name, in upper case
+// (its 8.3 form when it has one). Without an oracle no entry answers to anything.
 // Errors: 64 (bad name), 68 (drive without a readable current directory, or a drive that is not a
 // letter).
 [[nodiscard]] NormalisedName normalise_dos_name(std::string_view name, char current_drive,
-                                                const CurrentDirectoryOf& current_directory);
+                                                const CurrentDirectoryOf& current_directory,
+                                                EntryOracle* host = nullptr);
 
-// A normalised name taken apart: its drive letter and its components after the root.
+// A name that starts at a root of its own rather than a drive's, on a host with drive letters
+// of its own (Windows): a share "\\server\share", or a path "\\?\C:" or
+// "\\?\UNC\server\share" that the host takes as it stands.
+struct OwnRoot {
+  std::string host_folder;  // "//server/share", "//?/C:", "//?/UNC/server/share"
+  Text dos_form;            // the same in upper case with backslashes: "\\SERVER\SHARE"
+  std::string_view rest;    // what follows the root in the name ("" or from a separator on)
+};
+// The root a name starts from when it begins with two separators; nullopt for any other name.
+// A name of two separators without a server and a share, or a device path ("\\.\..."), has
+// no root (error 64 for a malformed one is the caller's).
+[[nodiscard]] std::optional<OwnRoot> own_root_of(std::string_view name);
+// True when the name begins with two separators.
+[[nodiscard]] bool starts_at_own_root(std::string_view name);
+
+// A normalised name taken apart: its drive letter (or the root of its own, for a name that
+// begins "\\") and its components after the root.
 struct DosPath {
   char drive = 'C';
+  Text own_root;  // the DOS form of the root of its own; empty for a drive's name
   std::vector<Text> components;
 };
 [[nodiscard]] DosPath split_normalised_name(std::string_view normalised);

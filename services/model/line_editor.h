@@ -30,6 +30,11 @@ class LineEditor {
     std::size_t changed_from = kUnchanged;
   };
 
+  LineEditor() = default;
+  // An entry that starts filled (cut to the length limit), the cursor at its end.
+  explicit LineEditor(const Text& filled)
+      : entry_(filled.substr(0, kMaxLength)), cursor_(entry_.size()) {}
+
   [[nodiscard]] Step feed(std::string_view key);
 
   const Text& entry() const { return entry_; }

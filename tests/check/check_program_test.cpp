@@ -218,7 +218,7 @@ TEST_P(ProgramOptions, AnswerWithoutStartingTheRepair) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramOptions,
     ::testing::Values(
-        OptionCase{"Help", {"--help"}, 0, "Usage: vornel10\n", ""},
+        OptionCase{"Help", {"--help"}, 0, "Usage: vornel10 [PATH]\n", ""},
         OptionCase{"Version", {"--version"}, 0, "vornel10 1.2\n", ""},
         OptionCase{"UnknownOption", {"--fix"}, 2, "", "vornel10: unrecognized option '--fix'\n"},
         OptionCase{"CheckWithoutPath",
@@ -226,7 +226,11 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "",
                    "vornel10: option '--check' requires an argument\nUsage: vornel10 ["},
-        OptionCase{"Operand", {"/srv/paf"}, 2, "", "vornel10: unexpected argument '/srv/paf'\n"}),
+        OptionCase{"TwoPaths",
+                   {"/srv/paf", "/srv/old"},
+                   2,
+                   "",
+                   "vornel10: unexpected argument '/srv/old'\n"}),
     CaseName{});
 
 TEST(CheckCommand, AReportThatCannotBeWrittenIsAFailure) {

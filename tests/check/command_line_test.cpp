@@ -49,11 +49,22 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{
             "UnknownOption", {"--repair"}, {K::kUsageError, "", "unrecognized option '--repair'"}},
         ParseCase{"ShortOption", {"-h"}, {K::kUsageError, "", "unrecognized option '-h'"}},
-        ParseCase{"OptionAfterDoubleDash",
+        ParseCase{"OptionAfterDoubleDashIsThePath",
                   {"--", "--help"},
-                  {K::kUsageError, "", "unexpected argument '--help'"}},
-        ParseCase{"Operand",
-                  {"/home/ann/paf"},
+                  {.kind = K::kRepair, .path = "--help"}},
+        ParseCase{"PathRepairs", {"/home/ann/paf"}, {.kind = K::kRepair, .path = "/home/ann/paf"}},
+        ParseCase{"PathOfADroppedFile",
+                  {"C:\\Users\\Ann\\PAF Files\\NOTES2.DAT"},
+                  {.kind = K::kRepair, .path = "C:\\Users\\Ann\\PAF Files\\NOTES2.DAT"}},
+        ParseCase{"DashAloneIsThePath", {"-"}, {.kind = K::kRepair, .path = "-"}},
+        ParseCase{"TwoPaths",
+                  {"/home/ann/paf", "/home/bob/paf"},
+                  {K::kUsageError, "", "unexpected argument '/home/bob/paf'"}},
+        ParseCase{"PathWithCheck",
+                  {"/home/ann/paf", "--check", "x"},
+                  {K::kUsageError, "", "unexpected argument '/home/ann/paf'"}},
+        ParseCase{"PathWithKeys",
+                  {"--keys", "/home/ann/paf"},
                   {K::kUsageError, "", "unexpected argument '/home/ann/paf'"}},
         ParseCase{"MistakeWinsOverHelp",
                   {"--help", "extra"},
@@ -83,9 +94,9 @@ TEST(CommandLineTexts, VersionIsTheGnuFormWithTheLicence) {
 
 TEST(CommandLineTexts, HelpNamesEveryOptionAndTheExitStatuses) {
   const Text help = help_text();
-  EXPECT_TRUE(help.starts_with("Usage: vornel10\n"));
-  for (const char* part :
-       {"--check PATH", "--keys[=LOG]", "--help", "--version", "Exit status:", "128+N"}) {
+  EXPECT_TRUE(help.starts_with("Usage: vornel10 [PATH]\n"));
+  for (const char* part : {"--check PATH", "--keys[=LOG]", "--help", "--version",
+                           "Exit status:", "128+N", "quotes", "~", "$HOME", "NOTES2.DAT"}) {
     EXPECT_NE(help.find(part), Text::npos) << part;
   }
 }
@@ -93,7 +104,7 @@ TEST(CommandLineTexts, HelpNamesEveryOptionAndTheExitStatuses) {
 TEST(CommandLineTexts, UsageSaysWhatIsWrongAndWhereHelpIs) {
   EXPECT_EQ(usage_text("unrecognized option '-h'"),
             "vornel10: unrecognized option '-h'\n"
-            "Usage: vornel10 [--check PATH | --keys[=LOG] | --help | --version]\n"
+            "Usage: vornel10 [PATH | --check PATH | --keys[=LOG] | --help | --version]\n"
             "Try 'vornel10 --help' for more information.\n");
 }
 

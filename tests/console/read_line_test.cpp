@@ -184,6 +184,47 @@ TEST_F(StreamSinkReadLineTest, StreamGetsTheBreak) {
   EXPECT_EQ(sink.stream(), "> ab*Break*");
 }
 
+// A filled entry is shown after the prompt before any key, the cursor after it, and is edited
+// as if it had been typed.
+struct FilledCase {
+  const char* name;
+  Text filled;
+  std::vector<Text> keys;
+  Text target;
+};
+
+std::ostream& operator<<(std::ostream& out, const FilledCase& c) {
+  return out << c.name;
+}
+
+class ReadLineFilledTest : public ConsoleTest, public testing::WithParamInterface<FilledCase> {};
+
+TEST_P(ReadLineFilledTest, StartsWithTheTextAndEditsIt) {
+  for (const Text& k : GetParam().keys) keys.type({k});
+  keys.type({kEnter});
+  Text target;
+  console.read_line("? ", target, GetParam().filled);
+  EXPECT_EQ(target, GetParam().target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadLineFilledTest,
+    testing::Values(
+        FilledCase{"enter_takes_it", "/home/ann/paf", {}, "/home/ann/paf"},
+        FilledCase{"typing_goes_after_it", "/home/ann/pa", {"f"}, "/home/ann/paf"},
+        FilledCase{"backspace_takes_its_last", "/home/ann/paff", {kBackspace}, "/home/ann/paf"},
+        FilledCase{"home_then_overwrite", "x:\\paf", {kHome, "c"}, "c:\\paf"},
+        FilledCase{"esc_erases_it", "/home/ann/paf", {kEsc, "d"}, "d"},
+        FilledCase{"cut_to_the_length_limit", Text(300, 'p'), {}, Text(255, 'p')}));
+
+TEST_F(ConsoleTest, AFilledEntryIsShownBeforeAnyKey) {
+  keys.type({kEnter});
+  Text target;
+  console.read_line("Path: ", target, Text("/home/ann/paf"));
+  EXPECT_EQ(row(1), "Path: /home/ann/paf");
+  EXPECT_EQ(cursor(), std::make_pair(2, 1));
+}
+
 class RedirectedReadLineTest : public ConsoleTest {
  protected:
   RedirectedReadLineTest() : ConsoleTest(false, false) {}
@@ -197,6 +238,16 @@ TEST_F(RedirectedReadLineTest, LineIsTheEntryAsIs) {
   EXPECT_EQ(row(1), ">   c:\\paf, x");
   EXPECT_EQ(cursor(), std::make_pair(2, 1));
   EXPECT_EQ(sink.stream(), "> " + target + "\r\n");
+}
+
+TEST_F(RedirectedReadLineTest, AFilledEntryIsTheAnswerAndNoLineIsRead) {
+  keys.add_line("next");
+  Text target;
+  console.read_line("> ", target, Text("/home/ann/paf"));
+  EXPECT_EQ(target, "/home/ann/paf");
+  EXPECT_EQ(sink.stream(), "> /home/ann/paf\r\n");
+  console.read_line("> ", target);
+  EXPECT_EQ(target, "next");
 }
 
 TEST_F(RedirectedReadLineTest, LongLineIsCutToTheLengthLimit) {

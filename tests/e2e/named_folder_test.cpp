@@ -1,12 +1,14 @@
 // The real program touches only the data set the user named: folders whose names share a DOS
 // form, backup copies beside the data files, names that differ only in case, accented names in
-// composed and decomposed form. Each case runs a repair (typed on redirected input) and a
-// --check with the same path, over a tree of several data sets, and compares every file of the
-// tree before and after.
+// composed and decomposed form, folders named as people name them (dots, blanks, commas); paths
+// as users paste them (quotes, blanks, ~, $HOME, the path of NOTES2.DAT). Each case runs a repair
+// (typed on redirected input, and given as the argument) and a --check with the same path, over
+// a tree of several data sets, and compares every file of the tree before and after.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,6 +81,12 @@ struct NameCase {
 
 class NamedFolder : public ::testing::TestWithParam<NameCase> {
  protected:
+  void SetUp() override {
+    const std::string& typed = GetParam().typed;
+    if (driving_windows_program() && (typed.ends_with('.') || typed.ends_with(' '))) {
+      GTEST_SKIP() << "Windows drops a trailing dot or blank from every name it is given";
+    }
+  }
   ProcessEnd run(const std::string& input, std::vector<std::string> arguments = {}) {
     ProcessOptions options;
     options.arguments = std::move(arguments);
@@ -129,6 +137,41 @@ TEST_P(NamedFolder, RepairAndCheckReachOnlyTheFolderNamed) {
   }
   const bool done = repair.output.find("**** ALL DONE ****") != std::string::npos;
   EXPECT_EQ(done, !c.repaired.empty() || !c.created.empty()) << repair.output;
+}
+
+// The same folders given as the program's argument, and reached from a working directory below
+// them: "vornel10 PATH" takes PATH as the path answer (no line is read for it), and ".." from a
+// folder inside the data set's folder names it.
+TEST_P(NamedFolder, TheArgumentAndAWorkingDirectoryBelowReachOnlyTheFolderNamed) {
+  const NameCase& c = GetParam();
+  if (c.repaired.empty() || !c.created.empty()) GTEST_SKIP() << "a case of a folder repaired";
+  if (driving_windows_program() &&
+      std::any_of(c.typed.begin(), c.typed.end(), [](char b) { return b & 0x80; })) {
+    GTEST_SKIP() << "accented names are typed at the prompt in tmux for the Windows program";
+  }
+  for (const Placed& placed : c.tree) place(root_.path(), placed);
+  const std::string folder = c.repaired.substr(0, c.repaired.rfind('/'));
+  const std::string path = root_.path().string() + "/" + c.typed;
+  fs::create_directories(root_.path() / folder / "below");
+  const Tree before = read_tree(root_.path());
+
+  ProcessEnd given = run("\n", {path});  // the banner's key; the path is the argument
+  EXPECT_EQ(given.status, 0) << given.output << given.errors;
+  EXPECT_NE(given.output.find("**** ALL DONE ****"), std::string::npos) << given.output;
+  Tree after = read_tree(root_.path());
+  for (const auto& [file, bytes] : before) {
+    EXPECT_EQ(after.at(file) != bytes, file == c.repaired) << file;
+  }
+
+  // From the working directory below the folder, ".." is the data set (a second repair writes
+  // the same bytes again).
+  ProcessOptions options;
+  options.prefix = {"/usr/bin/env", c.utf8 ? "LC_ALL=C.UTF-8" : "LC_ALL=C"};
+  options.working_folder = (root_.path() / folder / "below").string();
+  ProcessEnd below = run_program("\n..\nq\n", options);
+  EXPECT_EQ(below.status, 0) << below.output;
+  EXPECT_NE(below.output.find("**** ALL DONE ****"), std::string::npos) << below.output;
+  EXPECT_EQ(read_tree(root_.path()), after) << "a second repair changed a file";
 }
 
 // Each tree holds the folder named and the folders or files it could be mistaken for.
@@ -198,8 +241,202 @@ INSTANTIATE_TEST_SUITE_P(
                  3,
                  true},
         NameCase{"NameNotValidUtf8", {{"caf\xE9", 3}}, "caf\xE9", "", "", 0, true},
+        // Folders named as people name them, whatever DOS would make of the names.
+        NameCase{"DotInALongName",
+                 {{"Genealogy.bak", 3}, {"Genealogy", 4}},
+                 "Genealogy.bak",
+                 "Genealogy.bak/NOTES2.DAT",
+                 "",
+                 3},
+        NameCase{"SeveralDots",
+                 {{"paf.backup.2019", 3}, {"paf.backup", 4}},
+                 "paf.backup.2019",
+                 "paf.backup.2019/NOTES2.DAT",
+                 "",
+                 3},
+        NameCase{"LeadingDot",
+                 {{".wine/drive_c/PAF", 3}, {"wine/drive_c/PAF", 4}},
+                 ".wine/drive_c/PAF",
+                 ".wine/drive_c/PAF/NOTES2.DAT",
+                 "",
+                 3},
+        NameCase{"CommaAndBlank",
+                 {{"Smith, Ann", 3}, {"Smith Ann", 4}},
+                 "Smith, Ann",
+                 "Smith, Ann/NOTES2.DAT",
+                 "",
+                 3},
+        NameCase{"ReleaseName",
+                 {{"vornel10-1.2.0", 3}, {"vornel10-1", 4}},
+                 "vornel10-1.2.0",
+                 "vornel10-1.2.0/NOTES2.DAT",
+                 "",
+                 3},
+        NameCase{"BlanksDotsAndParentheses",
+                 {{"PAF 2.31 (old)", 3}, {"PAF 2.31", 4}},
+                 "PAF 2.31 (old)",
+                 "PAF 2.31 (old)/NOTES2.DAT",
+                 "",
+                 3},
+        NameCase{"HundredCharacters",
+                 {{std::string(100, 'g'), 3}, {std::string(8, 'g'), 4}},
+                 std::string(100, 'g'),
+                 std::string(100, 'g') + "/NOTES2.DAT",
+                 "",
+                 3},
+        NameCase{"TrailingDot", {{"paf.", 3}, {"paf", 4}}, "paf.", "paf./NOTES2.DAT", "", 3},
+        NameCase{"TrailingBlank", {{"paf ", 3}, {"paf", 4}}, "paf ", "paf /NOTES2.DAT", "", 3},
+        // Names that name nothing still meet the DOS rules, and nothing is written.
+        NameCase{"NameOfNothingWithDots", {{"no.such", 3}}, "no.such.name", "", "", 0},
+        NameCase{"NameOfNothingWithAComma", {{"a b", 3}, {"ab", 4}}, "a,b", "", "", 0},
+        // The literal path comes first: a folder named with quotes beside one without.
+        NameCase{"FolderNamedInQuotes", {{"'q'", 3}, {"q", 4}}, "'q'", "'q'/NOTES2.DAT", "", 3},
         NameCase{"BytesInTheCLocale", {{"caf\x82", 4}}, "caf\x82", "caf\x82/NOTES2.DAT", "", 4}),
     CaseName{});
+
+// A path as users paste it, typed in the folder that holds the tree, with HOME at its "home".
+struct PastedCase {
+  const char* name;
+  std::vector<Placed> tree;
+  std::function<std::string(const std::string& root)> typed;
+  std::string repaired;    // "" when no reading names a data set
+  bool uses_home = false;  // the Windows program reads its home from USERPROFILE instead
+  bool literal = false;    // the path as typed names the data set
+  friend void PrintTo(const PastedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PastedPath : public ::testing::TestWithParam<PastedCase> {
+ protected:
+  ProcessEnd run(const std::string& input, std::vector<std::string> arguments = {}) {
+    ProcessOptions options;
+    options.arguments = std::move(arguments);
+    options.prefix = {"/usr/bin/env", "LC_ALL=C"};
+    options.working_folder = root_.path().string();
+    options.environment = {{"HOME", (root_.path() / "home").string()}};
+    return run_program(input, options);
+  }
+  testing_files::TempFolder root_;
+};
+
+TEST_P(PastedPath, EachWayInFindsTheDataSetAndChangesOnlyItsNotes) {
+  const PastedCase& c = GetParam();
+  if (c.uses_home && driving_windows_program()) {
+    GTEST_SKIP() << "the Windows program's home folder is %USERPROFILE%";
+  }
+  for (const Placed& placed : c.tree) place(root_.path(), placed);
+  const Tree before = read_tree(root_.path());
+  const std::string typed = c.typed(root_.path().string());
+
+  ProcessEnd check = run("", {"--check", typed});
+  EXPECT_EQ(check.status, c.repaired.empty() ? 2 : 1) << check.output << check.errors;
+  // The check names the folder it read, the path given or a reading of it.
+  if (!c.repaired.empty()) {
+    EXPECT_TRUE(check.output.starts_with(
+        "Folder: " + (root_.path() / c.repaired).parent_path().string() + "\n"))
+        << check.output;
+  }
+  EXPECT_EQ(read_tree(root_.path()), before) << "the check changed a file";
+
+  ProcessEnd prompt = run("\n" + typed + "\nq\n");
+  Tree after = read_tree(root_.path());
+  for (const auto& [file, bytes] : before) {
+    EXPECT_EQ(after.at(file) != bytes, file == c.repaired) << file;
+  }
+  EXPECT_EQ(after.size(), before.size()) << "a file was made";
+  if (c.repaired.empty()) {
+    // The not-found screen names the path as typed.
+    EXPECT_NE(prompt.output.find("NOTES2.DAT not found in " + typed + "\\"), std::string::npos)
+        << prompt.output;
+    EXPECT_EQ(prompt.output.find("**** ALL DONE ****"), std::string::npos) << prompt.output;
+  } else {
+    EXPECT_NE(prompt.output.find("**** ALL DONE ****"), std::string::npos) << prompt.output;
+  }
+
+  // Given as the argument: the same folder, whose second repair writes the same bytes again.
+  ProcessEnd given = run("\nq\n", {typed});
+  EXPECT_EQ(given.status, 0) << given.errors;
+  EXPECT_EQ(given.output.find("**** ALL DONE ****") != std::string::npos, !c.repaired.empty())
+      << given.output;
+  EXPECT_EQ(read_tree(root_.path()), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PastedPath,
+    ::testing::Values(
+        PastedCase{"SingleQuotes",
+                   {{"PAF files", 3}, {"PAF", 4}},
+                   [](const std::string& root) { return "'" + root + "/PAF files'"; },
+                   "PAF files/NOTES2.DAT"},
+        PastedCase{"DoubleQuotesAndATrailingBlank",
+                   {{"PAF files", 3}, {"PAF", 4}},
+                   [](const std::string& root) { return "\"" + root + "/PAF files\" "; },
+                   "PAF files/NOTES2.DAT"},
+        PastedCase{"LeadingAndTrailingBlanks",
+                   {{"paf", 3}},
+                   [](const std::string& root) { return "  " + root + "/paf "; },
+                   "paf/NOTES2.DAT"},
+        PastedCase{"Tilde",
+                   {{"home/paf", 3}, {"paf", 4}},
+                   [](const std::string&) { return std::string("~/paf"); },
+                   "home/paf/NOTES2.DAT",
+                   true},
+        PastedCase{"HomeVariable",
+                   {{"home/paf", 3}, {"paf", 4}},
+                   [](const std::string&) { return std::string("$HOME/paf"); },
+                   "home/paf/NOTES2.DAT",
+                   true},
+        PastedCase{"PathOfTheNotesFile",
+                   {{"paf", 3, "notes2.dat", "indiv2.dat"}},
+                   [](const std::string& root) { return root + "/paf/notes2.dat"; },
+                   "paf/notes2.dat"},
+        PastedCase{"PathOfTheIndividualsFile",
+                   {{"paf", 3}},
+                   [](const std::string&) { return std::string("paf/INDIV2.DAT"); },
+                   "paf/NOTES2.DAT"},
+        PastedCase{"AllCombined",
+                   {{"home/PAF files", 3}, {"PAF files", 4}},
+                   [](const std::string&) { return std::string(" '~/PAF files/Notes2.dat' "); },
+                   "home/PAF files/NOTES2.DAT",
+                   true},
+        // The literal path comes first.
+        PastedCase{"FolderLiterallyNamedTilde",
+                   {{"~", 3}, {"home", 4}},
+                   [](const std::string&) { return std::string("~"); },
+                   "~/NOTES2.DAT",
+                   true,
+                   true},
+        PastedCase{"QuotedNameOfAFolderWithoutQuotes",
+                   {{"q", 3}},
+                   [](const std::string&) { return std::string("'q'"); },
+                   "q/NOTES2.DAT"},
+        PastedCase{"NoReadingNamesADataSet",
+                   {{"paf", 3}},
+                   [](const std::string& root) { return "'" + root + "/nowhere/paf' "; },
+                   ""}),
+    CaseName{});
+
+// The Windows program takes a "\\?\" path as it stands: "\\?\Z:\...", with Z: wine's
+// drive of the root, reaches the folder itself, dots and all, never one of drive C:.
+TEST(NamedFolderOnWindows, AWindowsLiteralPathReachesTheFolderItself) {
+  if (!driving_windows_program()) GTEST_SKIP() << "a path form of Windows";
+  testing_files::TempFolder root;
+  place(root.path(), {"Genealogy.bak", 3});
+  place(root.path(), {"Genealogy", 4});
+  const Tree before = read_tree(root.path());
+  std::string windows_path = "\\\\?\\Z:" + root.path().string() + "/Genealogy.bak";
+  for (char& c : windows_path) {
+    if (c == '/') c = '\\';
+  }
+  ProcessOptions options;
+  options.arguments = {windows_path};
+  ProcessEnd end = run_program("\nq\n", options);
+  EXPECT_EQ(end.status, 0) << end.output << end.errors;
+  EXPECT_NE(end.output.find("**** ALL DONE ****"), std::string::npos) << end.output;
+  const Tree after = read_tree(root.path());
+  for (const auto& [file, bytes] : before) {
+    EXPECT_EQ(after.at(file) != bytes, file == "Genealogy.bak/NOTES2.DAT") << file;
+  }
+}
 
 // Typed at the prompt on a UTF-8 terminal, an accented name reaches the folder of that name,
 // not one named by the code page 437 bytes of its letters.
@@ -234,6 +471,34 @@ TEST(NamedFolderOnTheTerminal, AnAccentedNameTypedAtThePromptIsRepaired) {
   for (const auto& [file, bytes] : before) {
     const bool named = file.starts_with("G\xC3\xA9n");
     EXPECT_EQ(after.at(file) != bytes, named && file.ends_with("NOTES2.DAT")) << file;
+  }
+}
+
+// On the terminal, "vornel10 PATH" shows PATH in the path prompt's entry, the cursor after it;
+// it is edited like a typed entry and taken with Enter. Here the path given lacks its last
+// letter, which is typed before Enter; the folder named so, with dots and a comma, is repaired.
+TEST(NamedFolderOnTheTerminal, TheArgumentFillsThePromptAndIsEditedThere) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  testing_files::TempFolder root;
+  place(root.path(), {"Smith, Ann.paf.bak", 3});
+  place(root.path(), {"Smith, Ann.paf.ba", 4});
+  const Tree before = read_tree(root.path());
+  TmuxSession session;
+  session.run(program_shell_line() + " 'Smith, Ann.paf.ba'; echo $? > status",
+              {{"LC_ALL", "C.UTF-8"}}, root.path().string());
+  ASSERT_TRUE(session.wait_for_text("Press any key to continue")) << session.screen_text();
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_text("Enter Drive:\\path of your PAF Data Files: Smith, Ann.paf.ba"))
+      << session.screen_text();
+  session.send_text("k");
+  ASSERT_TRUE(session.wait_for_text("Files: Smith, Ann.paf.bak")) << session.screen_text();
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_text("**** ALL DONE ****")) << session.screen_text();
+  ASSERT_TRUE(session.wait_for_exit().has_value());
+  EXPECT_EQ(file_text(root.path().string() + "/status"), "0\n");
+  const Tree after = read_tree(root.path());
+  for (const auto& [file, bytes] : before) {
+    EXPECT_EQ(after.at(file) != bytes, file == "Smith, Ann.paf.bak/NOTES2.DAT") << file;
   }
 }
 

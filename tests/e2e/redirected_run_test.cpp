@@ -165,6 +165,27 @@ TEST(Arguments, AnUnknownOptionIsRefusedWithUsage) {
   EXPECT_NE(end.errors.find("Usage: vornel10"), std::string::npos) << end.errors;
 }
 
+// The path given as the argument answers the first path prompt only: after the not-found
+// screen, R asks again and the next line is the path. The transcript shows the given path
+// where the prompt's answer stands.
+TEST(Arguments, ThePathGivenAnswersTheFirstPromptOnly) {
+  TempFolder folder;
+  const dataset::Generated data = sample();
+  write_set(folder, data.set);
+  ProcessOptions options;
+  options.arguments = {folder.typed() + "/nowhere"};
+  ProcessEnd end = run_program("\nR\n" + folder.typed() + "\n", options);
+  EXPECT_EQ(end.status, 0) << end.errors;
+  EXPECT_NE(
+      end.output.find("Enter Drive:\\path of your PAF Data Files: " + folder.typed() +
+                      "/nowhere\r\n\r\nNOTES2.DAT not found in " + folder.typed() + "/nowhere\\"),
+      std::string::npos)
+      << end.output;
+  EXPECT_NE(end.output.find("**** ALL DONE ****"), std::string::npos) << end.output;
+  EXPECT_EQ(read_set(folder).notes, dataset::expected_repair(data.set).notes);
+  EXPECT_EQ(read_set(folder).individuals, data.set.individuals);
+}
+
 // Waits until the output file holds the text (up to ten seconds).
 bool output_shows(const std::string& path, const std::string& text) {
   for (int i = 0; i < 500; ++i) {

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/program_process.h"
@@ -162,6 +165,81 @@ TEST_F(OnTheTerminal, TerminateSignalEndsTheRunAsThatSignalWithTheTerminalRestor
   ASSERT_TRUE(session_->wait_for_text("Press <R>enter or <Q>uit")) << session_->screen_text();
   kill(std::stoi(file_text(folder_.typed() + "/pid")), SIGTERM);
   EXPECT_EQ(exit_of_run(), 128 + SIGTERM);
+}
+
+// The window-size requests the program wrote, in the order written.
+std::vector<std::string> size_requests(const std::string& output) {
+  static const std::regex request("\x1b\\[(8;[0-9]+;[0-9]+t)");
+  std::vector<std::string> requests;
+  for (auto match = std::sregex_iterator(output.begin(), output.end(), request);
+       match != std::sregex_iterator(); ++match) {
+    requests.push_back((*match)[1].str());
+  }
+  return requests;
+}
+
+// A terminal of 80x24 is asked to become 80x25 before the notice is shown, and asked back to
+// its old size at the end; one of the right size is asked nothing. tmux does not honour the
+// request, so the notice follows until the window is made larger. The program's output is
+// kept by script(1) on a terminal of the window's size.
+TEST(TerminalSize, ATooSmallTerminalIsAskedToGrowAndBackAtTheEnd) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  if (driving_windows_program()) GTEST_SKIP() << "the Windows console is sized otherwise";
+  if (std::system("command -v script > /dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
+  for (int rows : {24, 25}) {
+    TempFolder folder;
+    TmuxSession session(80, rows);
+    session.run("script -qec " + program_shell_line() + " output.bin", {}, folder.typed());
+    if (rows == 24) {
+      ASSERT_TRUE(session.wait_for_text("Please make this terminal at least 80 columns wide"))
+          << session.screen_text();
+      session.resize(80, 25);
+    }
+    ASSERT_TRUE(session.wait_for_text("Press any key to continue")) << session.screen_text();
+    session.send_keys({"Enter"});
+    ASSERT_TRUE(session.wait_for_text("Enter Drive:")) << session.screen_text();
+    session.send_keys({"C-c"});
+    ASSERT_TRUE(session.wait_for_text("Hit any key to return to system")) << session.screen_text();
+    std::this_thread::sleep_for(std::chrono::milliseconds{700});
+    session.send_keys({"Enter"});
+    ASSERT_TRUE(session.wait_for_exit().has_value());
+    const std::vector<std::string> requests =
+        size_requests(file_text(folder.typed() + "/output.bin"));
+    if (rows == 24) {
+      EXPECT_EQ(requests, (std::vector<std::string>{"8;25;80t", "8;24;80t"}));
+    } else {
+      EXPECT_TRUE(requests.empty()) << requests.front();
+    }
+  }
+}
+
+// "vornel10 > log.txt" at a terminal: the screens are drawn on the terminal as in any run on it,
+// and the file gets the run's plain lines, as a redirected run writes them.
+TEST(OutputRedirectedAtATerminal, TheScreensAreOnTheTerminalAndTheLinesInTheFile) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  if (driving_windows_program()) GTEST_SKIP() << "the Windows console's screen is not this one";
+  TempFolder folder;
+  const dataset::Generated data = sample();
+  write_set(folder, data.set);
+  TmuxSession session;
+  session.run(program_shell_line() + " > log.txt; echo $? > status", {}, folder.typed());
+  ASSERT_TRUE(session.wait_for_text("Press any key to continue")) << session.screen_text();
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_text("Enter Drive:")) << session.screen_text();
+  session.send_text(folder.typed());
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_text("**** ALL DONE ****")) << session.screen_text();
+  ASSERT_TRUE(session.wait_for_exit().has_value());
+  EXPECT_EQ(file_text(folder.typed() + "/status"), "0\n");
+  const std::string log = file_text(folder.typed() + "/log.txt");
+  EXPECT_NE(log.find("Enter Drive:\\path of your PAF Data Files: " + folder.typed() + "\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("**** ALL DONE ****"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos) << "terminal controls went into the file";
+  const dataset::DataSet after = read_set(folder);
+  EXPECT_EQ(after.notes, dataset::expected_repair(data.set).notes);
+  EXPECT_EQ(after.individuals, data.set.individuals);
 }
 
 }  // namespace

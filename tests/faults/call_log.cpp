@@ -5,9 +5,10 @@
 
 namespace vornel::testing {
 
-void CallLog::note(HostCall kind, std::string path, HostOpenMode mode, std::int64_t offset) {
+void CallLog::note(HostCall kind, std::string path, HostOpenMode mode, std::int64_t offset,
+                   bool in_held_folder) {
   int nth = ++counts_[static_cast<std::size_t>(kind)];
-  calls_.push_back({kind, nth, std::move(path), mode, offset});
+  calls_.push_back({kind, nth, std::move(path), mode, offset, in_held_folder});
   if (hook_) hook_(calls_.back());
 }
 
@@ -60,18 +61,19 @@ int CallLog::open_folder(const std::string& path) {
 }
 
 int CallLog::open_in(int folder, const std::string& name, HostOpenMode mode) {
-  note(HostCall::kOpen, name, mode);
+  note(HostCall::kOpen, name, mode, 0, true);
   return inner_.open_in(folder, name, mode);
 }
 
 HostListing CallLog::list_folder(int folder) {
   auto held = folders_.find(folder);
-  note(HostCall::kListDirectory, held != folders_.end() ? held->second : std::string());
+  note(HostCall::kListDirectory, held != folders_.end() ? held->second : std::string(), {}, 0,
+       true);
   return inner_.list_folder(folder);
 }
 
 HostStatus CallLog::status_in(int folder, const std::string& name) {
-  note(HostCall::kStatus, name);
+  note(HostCall::kStatus, name, {}, 0, true);
   return inner_.status_in(folder, name);
 }
 

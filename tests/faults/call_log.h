@@ -16,10 +16,11 @@ namespace vornel::testing {
 
 struct LoggedCall {
   HostCall kind;
-  int nth;                  // the number of this call among the calls of its kind, from 1
-  std::string path;         // opens and listings, and closes of held folders; empty otherwise
-  HostOpenMode mode{};      // opens
-  std::int64_t offset = 0;  // transfers
+  int nth;                      // the number of this call among the calls of its kind, from 1
+  std::string path;             // opens and listings, and closes of held folders; empty otherwise
+  HostOpenMode mode{};          // opens
+  std::int64_t offset = 0;      // transfers
+  bool in_held_folder = false;  // an open, listing or status of an entry in a held folder
 };
 
 // Called with each call once it is written down, before it is passed on.
@@ -55,7 +56,8 @@ class CallLog : public HostFileSystem {
   [[nodiscard]] int lock(int fd, HostLock lock) override;
 
  private:
-  void note(HostCall kind, std::string path = {}, HostOpenMode mode = {}, std::int64_t offset = 0);
+  void note(HostCall kind, std::string path = {}, HostOpenMode mode = {}, std::int64_t offset = 0,
+            bool in_held_folder = false);
 
   HostFileSystem& inner_;
   CallHook hook_;

@@ -62,6 +62,9 @@ Expected after_hand_over(const std::vector<LoggedCall>& log, const PlannedFault&
     return fault.error == EINVAL ? Expected::kAsClean : Expected::kNoResume;
   }
   Refusal refusal = expected_refusal_on_open(fault.error);
+  // Every open after the hand-over is made in the held folder: the search of its name from the
+  // root decides nothing.
+  if (call.kind == HostCall::kListDirectory && !call.in_held_folder) return Expected::kAsClean;
   if (call.kind == HostCall::kListDirectory) {
     return got_round(call, fault.error, naming) ? Expected::kAsClean : Expected::kNoResume;
   }
@@ -94,12 +97,20 @@ Expected expected_outcome(const std::vector<LoggedCall>& clean_log, const Planne
   if (call.kind == HostCall::kListDirectory && got_round(call, fault.error, naming)) {
     return Expected::kAsClean;
   }
-  // A notes file that another program holds is in use, not missing: the run stops there. That
-  // is any call of the input open in the held folder (its lookup, the open, its status).
   bool in_held_folder = false;
   for (std::size_t i = 0; i < fault.at; ++i) {
     in_held_folder = in_held_folder || clean_log[i].kind == HostCall::kOpenFolder;
   }
+  // Once the folder is held, the input open finds the notes file in it: the search of the name
+  // from the root made again for that open decides nothing, and a failure there is got round.
+  // The data folder is also listed while its own name is searched, before it is held, and a
+  // failure of that listing alone is got round by the held folder's.
+  if (call.kind == HostCall::kListDirectory && !call.in_held_folder &&
+      (in_held_folder || call.path == naming.data_folder)) {
+    return Expected::kAsClean;
+  }
+  // A notes file that another program holds is in use, not missing: the run stops there. That
+  // is any call of the input open in the held folder (its lookup, the open, its status).
   const bool of_the_open = call.kind == HostCall::kListDirectory || call.kind == HostCall::kOpen ||
                            call.kind == HostCall::kStatus;
   if (in_held_folder && of_the_open &&

@@ -240,6 +240,170 @@ INSTANTIATE_TEST_SUITE_P(
         LocateCase{"D:\\BROKEN\\NOTES2.DAT", nullptr, Refusal::kDeviceProblem},
         LocateCase{"E:\\NOTES2.DAT", nullptr, Refusal::kUnitMissing}));
 
+// Components that host entries answer to are taken as they are, whatever DOS would make of
+// them; the DOS rules and the length limit judge only names that name nothing.
+struct EntryNameCase {
+  std::string typed;
+  std::uint16_t error;    // of normalise
+  std::string host_path;  // empty when the search fails or normalise refuses
+};
+
+void PrintTo(const EntryNameCase& c, std::ostream* out) {
+  *out << testing_files::printable(c.typed);
+}
+
+class EntryNameTest : public ::testing::TestWithParam<EntryNameCase> {
+ protected:
+  EntryNameTest() {
+    const std::string deep = "/x/" + std::string(100, 'n');
+    host_.folders = {
+        {"/", {"x"}},
+        {"/x",
+         {".wine", "Genealogy.bak", "paf.backup.2019", "Smith, Ann", "PAF 2.31 (old)",
+          "vornel10-1.2.0", std::string(100, 'n'), "trailing.", "blank ", "long.name.a"}},
+        {"/x/long.name.a", {"long.name.b"}},
+        {"/x/long.name.a/long.name.b", {"long.name.c"}},
+        {"/x/long.name.a/long.name.b/long.name.c", {std::string(80, 'l') + ".x.y"}},
+        {"/x/long.name.a/long.name.b/long.name.c/" + std::string(80, 'l') + ".x.y", {"NOTES2.DAT"}},
+        {"/x/.wine", {"drive_c"}},
+        {"/x/.wine/drive_c", {"PAF"}},
+        {"/x/.wine/drive_c/PAF", {"NOTES2.DAT"}},
+        {"/x/Genealogy.bak", {"NOTES2.DAT.old", "notes2.dat"}},
+        {"/x/Smith, Ann", {"NOTES2.DAT"}},
+        {deep, {std::string(100, 'm')}},
+        {deep + "/" + std::string(100, 'm'), {"NOTES2.DAT"}},
+    };
+  }
+  TreeHost host_;
+  DriveMap drives_;
+};
+
+TEST_P(EntryNameTest, TakesEntriesAsTheyAreAndJudgesOnlyNamesOfNothing) {
+  HostNames names(host_, drives_);
+  NormalisedName normalised = names.normalise(GetParam().typed);
+  EXPECT_EQ(normalised.error, GetParam().error) << normalised.name;
+  if (normalised.error != 0) return;
+  HostPath found = names.locate(normalised);
+  if (GetParam().host_path.empty()) {
+    EXPECT_TRUE(found.refusal.has_value()) << found.path;
+  } else {
+    EXPECT_FALSE(found.refusal.has_value());
+    EXPECT_EQ(found.path, GetParam().host_path);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostNames, EntryNameTest,
+    ::testing::Values(
+        EntryNameCase{"/x/.wine/drive_c/PAF/NOTES2.DAT", 0, "/x/.wine/drive_c/PAF/NOTES2.DAT"},
+        EntryNameCase{"\\X\\.WINE\\DRIVE_C\\paf\\notes2.dat", 0, "/x/.wine/drive_c/PAF/NOTES2.DAT"},
+        EntryNameCase{"/x/genealogy.bak/NOTES2.DAT", 0, "/x/Genealogy.bak/notes2.dat"},
+        EntryNameCase{"/x/Genealogy.bak/NOTES2.DAT.old", 0, "/x/Genealogy.bak/NOTES2.DAT.old"},
+        EntryNameCase{"/x/paf.backup.2019", 0, "/x/paf.backup.2019"},
+        EntryNameCase{"/x/Smith, Ann/NOTES2.DAT", 0, "/x/Smith, Ann/NOTES2.DAT"},
+        EntryNameCase{"/x/PAF 2.31 (old)", 0, "/x/PAF 2.31 (old)"},
+        EntryNameCase{"/x/vornel10-1.2.0", 0, "/x/vornel10-1.2.0"},
+        EntryNameCase{"/x/trailing.", 0, "/x/trailing."},
+        EntryNameCase{"/x/blank ", 0, "/x/blank "},
+        // Far past DOS's 129 characters, through folders that are there.
+        EntryNameCase{"/x/" + std::string(100, 'n') + "/" + std::string(100, 'm') + "/NOTES2.DAT",
+                      0,
+                      "/x/" + std::string(100, 'n') + "/" + std::string(100, 'm') + "/NOTES2.DAT"},
+        EntryNameCase{"/x/" + std::string(100, 'N') + "/" + std::string(100, 'M') + "/notes2.dat",
+                      0,
+                      "/x/" + std::string(100, 'n') + "/" + std::string(100, 'm') + "/NOTES2.DAT"},
+        // Names that name nothing meet the DOS rules.
+        EntryNameCase{"/x/no.such.name", error::kBadFileName, ""},
+        EntryNameCase{"/x/a,b", error::kBadFileName, ""},
+        EntryNameCase{"/x/.nothing/NOTES2.DAT", error::kBadFileName, ""},
+        EntryNameCase{"/x/Genealogy.bak/NOTES*.DAT", error::kBadFileName, ""},
+        EntryNameCase{"/x/nothing/a.b.c", error::kBadFileName, ""},
+        // Below a folder that is not there nothing answers, whatever it is called.
+        EntryNameCase{"/y/Genealogy.bak", error::kBadFileName, ""},
+        // ".." goes back to where the search stood.
+        EntryNameCase{"/x/nothing/../Smith, Ann/NOTES2.DAT", 0, "/x/Smith, Ann/NOTES2.DAT"},
+        // A missing file below long names: their 8.3 forms keep the name short.
+        EntryNameCase{"/x/" + std::string(100, 'n') + "/" + std::string(100, 'm') + "/INDIV2.DAT",
+                      0,
+                      "/x/" + std::string(100, 'n') + "/" + std::string(100, 'm') + "/INDIV2.DAT"},
+        // A missing file below names no DOS form stands for: the name is too long for DOS.
+        EntryNameCase{
+            "/x/long.name.a/long.name.b/long.name.c/" + std::string(80, 'l') + ".x.y/INDIV2.DAT",
+            error::kBadFileName, ""},
+        EntryNameCase{
+            "/x/long.name.a/long.name.b/long.name.c/" + std::string(80, 'l') + ".x.y/NOTES2.DAT", 0,
+            "/x/long.name.a/long.name.b/long.name.c/" + std::string(80, 'l') + ".x.y/NOTES2.DAT"}));
+
+// On a host with drive letters of its own, a share and a "\\?\" path are reached as such,
+// never as folders of drive C:.
+class OwnRootTest : public ::testing::TestWithParam<EntryNameCase> {
+ protected:
+  OwnRootTest() {
+    host_.folders = {
+        {"C:/", {"localhost", "PAF"}},
+        {"C:/localhost", {"C$"}},
+        {"C:/localhost/C$", {"PAF"}},
+        {"C:/localhost/C$/PAF", {"NOTES2.DAT"}},
+        {"C:/PAF", {"NOTES2.DAT", "Genealogy.bak"}},
+        {"C:/PAF/Genealogy.bak", {"NOTES2.DAT"}},
+        {"//localhost/C$", {"PAF"}},
+        {"//localhost/C$/PAF", {"NOTES2.DAT", "my.paf.files"}},
+        {"//?/C:", {"PAF"}},
+        {"//?/C:/PAF", {"NOTES2.DAT", "Genealogy.bak"}},
+        {"//?/UNC/localhost/C$", {"PAF"}},
+        {"//?/UNC/localhost/C$/PAF", {"NOTES2.DAT"}},
+    };
+    host_.cwd = {0, "C:/PAF"};
+    drives_ = DriveMap::of_drives(HostDrives{'C', {{'C', "C:/"}}});
+  }
+  TreeHost host_;
+  DriveMap drives_;
+};
+
+TEST_P(OwnRootTest, SharesAndLiteralPathsReachTheHostAsSuch) {
+  HostNames names(host_, drives_);
+  NormalisedName normalised = names.normalise(GetParam().typed);
+  EXPECT_EQ(normalised.error, GetParam().error) << normalised.name;
+  if (normalised.error != 0) return;
+  for (HostNames* lookup : {&names}) {
+    HostPath found = lookup->locate(normalised);
+    EXPECT_FALSE(found.refusal.has_value());
+    EXPECT_EQ(found.path, GetParam().host_path);
+  }
+  // A lookup that did not normalise the name finds the same path.
+  HostNames fresh(host_, drives_);
+  EXPECT_EQ(fresh.locate(normalised).path, GetParam().host_path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostNames, OwnRootTest,
+    ::testing::Values(
+        EntryNameCase{"\\\\localhost\\C$\\PAF\\NOTES2.DAT", 0, "//localhost/C$/PAF/NOTES2.DAT"},
+        EntryNameCase{"//localhost/C$/paf/my.paf.files", 0, "//localhost/C$/PAF/my.paf.files"},
+        EntryNameCase{"\\\\?\\C:\\PAF\\Genealogy.bak", 0, "//?/C:/PAF/Genealogy.bak"},
+        EntryNameCase{"\\\\?\\UNC\\localhost\\C$\\PAF\\NOTES2.DAT", 0,
+                      "//?/UNC/localhost/C$/PAF/NOTES2.DAT"},
+        EntryNameCase{"\\\\localhost\\C$\\PAF\\..\\PAF\\NOTES2.DAT", 0,
+                      "//localhost/C$/PAF/NOTES2.DAT"},
+        // Drives and relative names as before.
+        EntryNameCase{"C:\\PAF\\Genealogy.bak\\NOTES2.DAT", 0, "C:/PAF/Genealogy.bak/NOTES2.DAT"},
+        EntryNameCase{"Genealogy.bak", 0, "C:/PAF/Genealogy.bak"},
+        // Above the share's root, a share without its name, the system's devices.
+        EntryNameCase{"\\\\localhost\\C$\\..\\..\\x", error::kBadFileName, ""},
+        EntryNameCase{"\\\\localhost", error::kBadFileName, ""},
+        EntryNameCase{"\\\\.\\COM1", error::kBadFileName, ""},
+        EntryNameCase{"\\\\?\\GLOBALROOT\\x", error::kBadFileName, ""}));
+
+TEST(OwnRootTest, WithoutDriveLettersOfItsOwnTwoSlashesAreTheRoot) {
+  TreeHost host;
+  host.folders = {{"/", {"localhost"}}, {"/localhost", {"PAF"}}};
+  DriveMap drives;
+  HostNames names(host, drives);
+  NormalisedName normalised = names.normalise("\\\\localhost\\PAF");
+  ASSERT_EQ(normalised.error, 0);
+  EXPECT_EQ(names.locate(normalised).path, "/localhost/PAF");
+}
+
 // Where a random open makes a missing file, and whether it may.
 TEST_F(LocateTest, AMissingFileIsMadeUnderItsDosNameOnlyInAFolderThatWasListed) {
   HostNames names(host_, drives_);
@@ -282,8 +446,12 @@ INSTANTIATE_TEST_SUITE_P(
         WorkingDirectoryCase{
             {0, "/home/ann/genealogical"}, "x", "C:\\HOME\\ANN\\GENEALOG.ICA\\X", 0},
         WorkingDirectoryCase{{0, "/"}, "x", "C:\\X", 0},
-        WorkingDirectoryCase{{0, "/home/ann/.cache"}, "x", "", error::kDeviceUnavailable},
-        WorkingDirectoryCase{{0, "/home/a+b"}, "x", "", error::kDeviceUnavailable},
+        // The working directory is the host's, whatever its names; they keep their own form.
+        WorkingDirectoryCase{{0, "/home/ann/.cache"}, "x", "C:\\HOME\\ANN\\.CACHE\\X", 0},
+        WorkingDirectoryCase{{0, "/home/a+b"}, "x", "C:\\HOME\\A+B\\X", 0},
+        WorkingDirectoryCase{{0, "/home/vornel10-1.2.0"}, "..\\x", "C:\\HOME\\X", 0},
+        // A backslash in a name cannot stand in a DOS path.
+        WorkingDirectoryCase{{0, "/home/a\\b"}, "x", "", error::kDeviceUnavailable},
         WorkingDirectoryCase{{0, "/home/a+b"}, "\\x", "C:\\X", 0},
         WorkingDirectoryCase{{-ENOENT, ""}, "x", "", error::kDeviceUnavailable},
         WorkingDirectoryCase{{0, "/home/ann"}, "D:x", "", error::kDeviceUnavailable}));

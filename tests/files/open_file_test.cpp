@@ -191,16 +191,19 @@ class WorkingDirectoryFilesTest : public FilesTest {
   std::filesystem::path saved_;
 };
 
-TEST_F(WorkingDirectoryFilesTest, RelativeNamesStartInTheWorkingDirectory) {
+TEST_F(WorkingDirectoryFilesTest, RelativeNamesStartInTheWorkingDirectoryWhateverItsName) {
   folder_.write("my genealogy/notes2.dat", pattern_bytes(5));
-  folder_.write(".hidden/NOTES2.DAT", pattern_bytes(5));
+  folder_.write(".wine/drive_c/vornel10-1.2.0/NOTES2.DAT", pattern_bytes(7));
   std::filesystem::current_path(folder_.path() / "my genealogy");
   files_.open_file("I", 1, "notes2.dat", -1);
   files_.open_file("I", 2, "C:..\\My Genealogy\\NOTES2.DAT", -1);
   EXPECT_EQ(files_.file_length(2), 5);
-  std::filesystem::current_path(folder_.path() / ".hidden");
-  EXPECT_EQ(error_of([&] { files_.open_file("I", 3, "NOTES2.DAT", -1); }),
-            error::kDeviceUnavailable);
+  // Folders no DOS name could stand for are the host's, below the working directory and above.
+  std::filesystem::current_path(folder_.path() / ".wine" / "drive_c" / "vornel10-1.2.0");
+  files_.open_file("I", 3, "NOTES2.DAT", -1);
+  EXPECT_EQ(files_.file_length(3), 7);
+  files_.open_file("I", 4, "..\\..\\..\\my genealogy\\notes2.dat", -1);
+  EXPECT_EQ(files_.file_length(4), 5);
 }
 
 }  // namespace

@@ -128,6 +128,11 @@ TEST(WindowsNames, AnyComponentOfAPathAndEitherSeparator) {
   EXPECT_TRUE(path_has_wildcard("Z:/PA*/NOTES2.DAT"));
   EXPECT_TRUE(path_has_wildcard("Z:/paf/NOTES?.DAT"));
   EXPECT_FALSE(path_has_wildcard("Z:/paf/NOTES2.DAT"));
+  // The prefix of a path the system takes as it stands is no wildcard; one after it is.
+  EXPECT_FALSE(path_has_wildcard("//?/C:/paf/NOTES2.DAT"));
+  EXPECT_FALSE(path_has_wildcard("\\\\?\\UNC\\server\\share\\NOTES2.DAT"));
+  EXPECT_TRUE(path_has_wildcard("//?/C:/paf/NOTES?.DAT"));
+  EXPECT_TRUE(path_has_wildcard("/?/C:/paf/NOTES2.DAT"));
 }
 
 }  // namespace

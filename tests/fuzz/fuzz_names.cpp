@@ -4,8 +4,9 @@
 //   3: the drive mappings ("D=/srv/paf;A=/media");  4: the mode of the open ("I", "R", ...);
 //   5 on: host entries, one a line, a trailing "/" for a folder, a leading "!" for a folder
 //   that cannot be listed.
-// Properties: a normalised name is upper case, at most 129 characters, each component 8.3 (four
-// after a dot that normalising put in); normalising it again changes no directory form; a name
+// Properties: a normalised name is upper case; each component that no host entry answers to is
+// 8.3 (four after a dot that normalising put in), and a name with such a component is at most 129
+// characters; normalising it again changes no directory form; a name
 // found on the host lies inside its drive's folder, one host entry per component, each the
 // component as typed or an entry equal to it ignoring case; the open raises only the
 // errors an open can raise, makes files only inside the drive's folder and leaves nothing open
@@ -109,7 +110,10 @@ void check_component(const Text& component, bool last, const std::string& name) 
 
 void check_normalised(const NormalisedName& normalised, const std::string& typed) {
   const Text& name = normalised.name;
-  FUZZ_CHECK(name.size() <= kLongestName, printable(name));
+  const bool names_nothing =
+      std::any_of(normalised.components.begin(), normalised.components.end(),
+                  [](const NameComponent& component) { return !component.host_entry; });
+  FUZZ_CHECK(!names_nothing || name.size() <= kLongestName, printable(name));
   FUZZ_CHECK(
       name.size() >= 3 && name[0] >= 'A' && name[0] <= 'Z' && name[1] == ':' && name[2] == '\\',
       printable(typed) + " -> " + printable(name));
@@ -118,6 +122,11 @@ void check_normalised(const NormalisedName& normalised, const std::string& typed
   for (std::size_t i = 0; i < path.components.size(); ++i) {
     if (i > 0) joined += '\\';
     joined += path.components[i];
+    FUZZ_CHECK(path.components.size() == normalised.components.size(), printable(name));
+    if (normalised.components[i].host_entry) {
+      FUZZ_CHECK(path.components[i] == ascii_upper(path.components[i]), printable(name));
+      continue;
+    }
     check_component(path.components[i], i + 1 == path.components.size(), name);
   }
   FUZZ_CHECK(joined == name, printable(name));
@@ -227,7 +236,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   check_normalised(normalised, typed);
-  check_stable(names, normalised);
+  // A part of the working directory that no DOS name stands for is known without a listing;
+  // typed from the root it is found only where its folder can be listed.
+  const bool unlisted_working_directory = std::any_of(
+      normalised.components.begin(), normalised.components.end(),
+      [](const NameComponent& component) {
+        return component.current_directory_part && !directory_form_of_host_name(component.typed);
+      });
+  if (!unlisted_working_directory) check_stable(names, normalised);
   HostNames lookup(host, drives);
   check_located(host, drives, normalised, lookup.locate(normalised));
   return 0;

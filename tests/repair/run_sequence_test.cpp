@@ -111,10 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         NotFoundCase{"MissingDirectory", [](const TempFolder& f) { return f.typed() + "/gone"; },
                      kNothing},
-        NotFoundCase{"PlusInThePath", [](const TempFolder& f) { return f.typed() + "/a+b"; },
+        // A plus in a name that names nothing is a bad DOS name, whatever lies beside it.
+        NotFoundCase{"PlusInANameOfNothing",
+                     [](const TempFolder& f) { return f.typed() + "/a+b"; },
                      [](const TempFolder& f) {
-                       std::filesystem::create_directory(f.path() / "a+b");
-                       write_bytes(f.path() / "a+b" / "NOTES2.DAT", 512);
+                       std::filesystem::create_directory(f.path() / "a b");
+                       write_bytes(f.path() / "a b" / "NOTES2.DAT", 512);
+                       std::filesystem::create_directory(f.path() / "ab");
+                       write_bytes(f.path() / "ab" / "NOTES2.DAT", 512);
                      }},
         NotFoundCase{"EntryEndingInABackslash",
                      [](const TempFolder& f) { return f.typed() + "\\"; }, kNothing},

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "services/keys/meta_escape_mode.h"
@@ -26,6 +27,7 @@ namespace vornel {
 
 struct TerminalScreen::Curses {
   SCREEN* screen = nullptr;
+  int output = 1;                          // the descriptor of the terminal's output
   std::optional<std::string> set_style;    // sets the cursor style (underline, block, ...)
   std::optional<std::string> reset_style;  // the terminal's own cursor style again
   bool alternate_screen = false;           // the session runs on a screen of its own
@@ -35,14 +37,17 @@ struct TerminalScreen::Curses {
 namespace {
 
 constexpr std::chrono::milliseconds kDrawEvery{16};
+// How long a terminal asked to grow has to take its new size, and how often it is looked at.
+constexpr std::chrono::milliseconds kGrowWait{300};
+constexpr std::chrono::milliseconds kGrowLook{10};
 constexpr short kGreyOnBlack = 1;
 // Cursor styles: blinking block and blinking underline, like the PC's text-mode cursor.
 constexpr int kBlockStyle = 1, kUnderlineStyle = 3;
 
 // Terminal control strings from the terminal's description go out after curses has
 // written its own output, so that they are not reordered with it.
-void send(std::string_view control) {
-  [[maybe_unused]] bool sent = write_all(1, control.data(), control.size());
+void send(int output, std::string_view control) {
+  [[maybe_unused]] bool sent = write_all(output, control.data(), control.size());
 }
 
 std::string terminal_name() {
@@ -58,10 +63,11 @@ std::string_view terminal_type() {
 
 }  // namespace
 
-TerminalScreen::TerminalScreen() : curses_(std::make_unique<Curses>()) {
+TerminalScreen::TerminalScreen(std::FILE* output) : curses_(std::make_unique<Curses>()) {
   // The locale's character set was taken at the program's start.
   unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  curses_->screen = newterm(nullptr, stdout, stdin);
+  curses_->output = fileno(output);
+  curses_->screen = newterm(nullptr, output, stdin);
   if (curses_->screen == nullptr) {
     throw TerminalUnusable("The terminal type " + terminal_name() +
                            " is not known here. Set TERM to the type of this terminal, for "
@@ -101,7 +107,7 @@ void TerminalScreen::set_up() {
   curses_->reset_style = terminfo_string("Se");
   curses_->alternate_screen = terminfo_string("smcup").has_value();
   curses_->meta = meta_escape_controls(terminal_type(), terminfo_string);
-  if (curses_->meta) send(curses_->meta->switch_on);
+  if (curses_->meta) send(curses_->output, curses_->meta->switch_on);
   curs_set(0);
   bkgdset(static_cast<chtype>(COLOR_PAIR(pair)) | ' ');
   forget_drawn_cells();
@@ -113,6 +119,7 @@ void TerminalScreen::release() {
   finished_ = true;
   endwin();
   put_back_meta_mode();
+  ask_back_to_old_size();
   delscreen(curses_->screen);
   curses_->screen = nullptr;
 }
@@ -144,7 +151,7 @@ void TerminalScreen::check_resize() {
 
 void TerminalScreen::take_new_size() {
   winsize size{};
-  if (ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+  if (ioctl(curses_->output, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
   }
   clearok(curscr, TRUE);  // the terminal may have moved or wrapped what it showed
@@ -164,7 +171,7 @@ void TerminalScreen::finish(const ScreenModel& last_screen) {
     if (curses_->set_style) {
       send_style(0);
     } else if (curses_->reset_style) {
-      send(*curses_->reset_style);
+      send(curses_->output, *curses_->reset_style);
     }
   }
   // The notice gives way to the last screen, which is then printed as text.
@@ -175,6 +182,7 @@ void TerminalScreen::finish(const ScreenModel& last_screen) {
   curs_set(1);
   endwin();
   put_back_meta_mode();
+  ask_back_to_old_size();
   leave_last_screen();
   delscreen(curses_->screen);
   curses_->screen = nullptr;
@@ -189,24 +197,24 @@ void TerminalScreen::leave_last_screen() {
   if (curses_->alternate_screen) {
     // Leaving the session's own screen brought back what was there before: the last screen
     // follows it as text.
-    send(text);
+    send(curses_->output, text);
     return;
   }
   if (notice_shown_) {
-    send(cursor_move(0, 0) + text);
+    send(curses_->output, cursor_move(0, 0) + text);
     return;
   }
   // The last screen stays as drawn; ending the session left the cursor on the bottom line.
   const auto rows = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   if (rows < LINES) {
-    send(cursor_move(rows, 0));
+    send(curses_->output, cursor_move(rows, 0));
   } else {
-    send(cursor_move(LINES - 1, 0) + "\n");
+    send(curses_->output, cursor_move(LINES - 1, 0) + "\n");
   }
 }
 
 void TerminalScreen::put_back_meta_mode() {
-  if (curses_->meta) send(curses_->meta->put_back);
+  if (curses_->meta) send(curses_->output, curses_->meta->put_back);
   curses_->meta.reset();
 }
 
@@ -218,6 +226,7 @@ void TerminalScreen::draw() {
   if (finished_) return;
   last_draw_ = std::chrono::steady_clock::now();
   if (take_resize()) take_new_size();
+  if (window_too_small(COLS, LINES) && !size_asked_) ask_to_grow();
   if (window_too_small(COLS, LINES)) {
     draw_size_notice();
     return;
@@ -258,7 +267,38 @@ void TerminalScreen::place_cursor() {
 void TerminalScreen::send_style(int style) {
   if (!curses_->set_style) return;
   const char* control = tiparm(curses_->set_style->c_str(), style);
-  if (control != nullptr) send(control);
+  if (control != nullptr) send(curses_->output, control);
+}
+
+// A terminal too small for the screen is asked once to become large enough, by the window-size
+// request that xterm and others honour (others ignore it), and given a moment to take the new
+// size; the notice asking for 80x25 comes only when it did not grow.
+void TerminalScreen::ask_to_grow() {
+  size_asked_ = true;
+  asked_from_ = {LINES, COLS};
+  const int rows = std::max(LINES, ScreenModel::kRows);
+  const int columns = std::max(COLS, ScreenModel::kColumns);
+  send(curses_->output, "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t");
+  const auto until = std::chrono::steady_clock::now() + kGrowWait;
+  while (std::chrono::steady_clock::now() < until) {
+    winsize size{};
+    if (ioctl(curses_->output, TIOCGWINSZ, &size) == 0 &&
+        !window_too_small(size.ws_col, size.ws_row)) {
+      resizeterm(size.ws_row, size.ws_col);
+      clearok(curscr, TRUE);
+      erase();
+      forget_drawn_cells();
+      return;
+    }
+    std::this_thread::sleep_for(kGrowLook);
+  }
+}
+
+// A terminal asked to grow is asked back to the size it had.
+void TerminalScreen::ask_back_to_old_size() {
+  if (!size_asked_) return;
+  send(curses_->output, "\x1b[8;" + std::to_string(asked_from_.first) + ";" +
+                            std::to_string(asked_from_.second) + "t");
 }
 
 void TerminalScreen::draw_size_notice() {

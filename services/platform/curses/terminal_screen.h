@@ -9,8 +9,10 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "services/console/console_seams.h"
 #include "services/keys/key_table.h"
@@ -22,8 +24,10 @@ class CursesGlyphs;
 
 class TerminalScreen final : public ScreenSink {
  public:
-  // Takes over the terminal on standard output. Throws TerminalUnusable.
-  TerminalScreen();
+  // Takes over the terminal that output writes to (standard output, or the controlling
+  // terminal when standard output is redirected); keys come from standard input. Throws
+  // TerminalUnusable.
+  explicit TerminalScreen(std::FILE* output = stdout);
   ~TerminalScreen() override;
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
@@ -57,6 +61,8 @@ class TerminalScreen final : public ScreenSink {
   void draw();
   void draw_cells();
   void draw_size_notice();
+  void ask_to_grow();
+  void ask_back_to_old_size();
   void place_cursor();
   void forget_drawn_cells();
   void take_new_size();
@@ -70,7 +76,9 @@ class TerminalScreen final : public ScreenSink {
   bool notice_shown_ = false;
   ScreenModel screen_;
   CursorShape cursor_ = CursorShape::kHidden;
-  int shape_set_ = 0;  // the cursor style last sent to the terminal (0: left as it was)
+  int shape_set_ = 0;        // the cursor style last sent to the terminal (0: left as it was)
+  bool size_asked_ = false;  // the terminal was asked once to grow
+  std::pair<int, int> asked_from_;  // its rows and columns then
   std::chrono::steady_clock::time_point last_draw_{};
   // The byte shown in each cell of the terminal; -1 where it is not known.
   std::array<std::array<std::int16_t, ScreenModel::kColumns>, ScreenModel::kRows> drawn_{};
