@@ -197,7 +197,7 @@ int Win32HostFileSystem::open_path(const std::string& path, HostOpenMode mode) {
   HANDLE handle = CreateFileW(wide->c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               disposition_of(mode.creation), FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return last_error();
-  return add(Entry{handle, access, {}});
+  return add(Entry{handle, access, {}, path});
 }
 
 int Win32HostFileSystem::open_folder(const std::string& path) {
@@ -214,7 +214,7 @@ int Win32HostFileSystem::open_folder(const std::string& path) {
     CloseHandle(handle);
     return status.result != 0 ? status.result : -ENOTDIR;
   }
-  return add(Entry{handle, 0, path});
+  return add(Entry{handle, 0, path, {}});
 }
 
 std::string Win32HostFileSystem::path_in(int folder, const std::string& name) const {
@@ -256,17 +256,32 @@ HostStatus Win32HostFileSystem::status_in(int folder, const std::string& name) {
 int Win32HostFileSystem::lock(int fd, HostLock) {
   const Entry* entry = entry_of(fd);
   if (entry == nullptr || !entry->folder.empty()) return -EBADF;
-  // Others may go on reading the file; a program that has it open for writing makes the
-  // reopening fail with a sharing violation, and no one can open it for writing after.
-  HANDLE reopened = ReOpenFile(entry->handle, entry->access, FILE_SHARE_READ, 0);
-  if (reopened == INVALID_HANDLE_VALUE) {
-    const DWORD failure = GetLastError();
-    if (failure == ERROR_SHARING_VIOLATION || failure == ERROR_LOCK_VIOLATION) return -EAGAIN;
-    return -errno_of_windows_error(failure);
-  }
-  auto& held = entries_[static_cast<std::size_t>(fd - kFirstDescriptor)];
+  auto wide = system_path(entry->path);
+  if (!wide) return -EBADF;
+  const HostStatus before = status_of_handle(entry->handle);
+  if (before.result != 0) return before.result;
+  Entry& held = entries_[static_cast<std::size_t>(fd - kFirstDescriptor)];
   CloseHandle(held.handle);
-  held.handle = reopened;
+  HANDLE sole = CreateFileW(wide->c_str(), held.access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD failure = sole == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+  if (sole == INVALID_HANDLE_VALUE) {
+    // Another writer holds it: the descriptor goes on as it was, unlocked.
+    sole = CreateFileW(wide->c_str(), held.access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  const int reopen_result = sole == INVALID_HANDLE_VALUE ? last_error() : 0;
+  const HostStatus after =
+      sole == INVALID_HANDLE_VALUE ? HostStatus::failure(reopen_result) : status_of_handle(sole);
+  if (after.result != 0 || !(after.id == before.id)) {
+    // Gone or replaced since it was opened: this descriptor no longer reaches that file.
+    if (sole != INVALID_HANDLE_VALUE) CloseHandle(sole);
+    held = Entry{};
+    return after.result != 0 ? after.result : -ENOENT;
+  }
+  held.handle = sole;
+  if (failure == ERROR_SHARING_VIOLATION || failure == ERROR_LOCK_VIOLATION) return -EAGAIN;
+  if (failure != ERROR_SUCCESS) return -errno_of_windows_error(failure);
   return 0;
 }
 
