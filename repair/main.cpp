@@ -118,7 +118,9 @@ int program_main(const std::vector<std::string_view>& arguments) {
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
   vornel::set_up_process();
-  const std::vector<std::string> arguments = vornel::arguments_in_utf8(argc, argv);
+  std::vector<std::string> arguments = vornel::arguments_in_utf8(argc, argv);
+  // "/?" asks for the help, as with every Windows program.
+  if (arguments.size() == 1 && arguments[0] == "/?") arguments[0] = "--help";
   return program_main(std::vector<std::string_view>(arguments.begin(), arguments.end()));
 }
 #else

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The Windows program is one exe that needs nothing beside it: it imports only DLLs that every
 # Windows has, it runs under wine, and its ZIP (make package-windows, in the exe's folder) holds
-# it with the user guide and the licence. VORNEL10_WINDOWS names the exe.
+# it with the user guide and the licence; "/?" gives the help. VORNEL10_WINDOWS names the exe.
 set -eu
 exe=${VORNEL10_WINDOWS:?VORNEL10_WINDOWS names the Windows program}
 
@@ -18,6 +18,9 @@ done
 
 version=$(/usr/lib/wine/wine64 "$exe" --version | head -n 1)
 [ "$version" = "vornel10 1.2" ] || fail "--version gave: $version"
+# "/?" is the help, as with every Windows program.
+help=$(/usr/lib/wine/wine64 "$exe" '/?' </dev/null | head -n 1) || fail "/? failed"
+[ "$help" = "Usage: vornel10" ] || fail "/? gave: $help"
 
 zip=$(ls "$(dirname "$exe")"/vornel10-*-windows-x86_64.zip 2>/dev/null | head -n 1)
 [ -n "$zip" ] || fail "no ZIP beside $exe (make package-windows)"
