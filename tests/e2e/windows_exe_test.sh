@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Windows program is one exe that needs nothing beside it: it imports only DLLs that every
 # Windows has, it runs under wine, and its ZIP (make package-windows, in the exe's folder) holds
-# it with the user guide and the licence; "/?" gives the help. VORNEL10_WINDOWS names the exe.
+# it with the user guide and the licence; "/?" gives the help; a --keys log whose name has
+# letters beyond ASCII is made under that name. VORNEL10_WINDOWS names the exe.
 set -eu
 exe=${VORNEL10_WINDOWS:?VORNEL10_WINDOWS names the Windows program}
 
@@ -21,6 +22,24 @@ version=$(/usr/lib/wine/wine64 "$exe" --version | head -n 1)
 # "/?" is the help, as with every Windows program.
 help=$(/usr/lib/wine/wine64 "$exe" '/?' </dev/null | head -n 1) || fail "/? failed"
 [ "$help" = "Usage: vornel10" ] || fail "/? gave: $help"
+
+# --keys=LOG with letters beyond ASCII in the log's name: the log is made under that name.
+work=$(mktemp -d)
+socket="vornel-keys-log-$$"
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+log_name='keys-éß.txt'
+windows_work=$(printf 'Z:%s' "$work" | tr '/' '\\')
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+  "/usr/lib/wine/wine64 '$exe' '--keys=$windows_work\\$log_name'; echo \$? >'$work/rc'"
+waited=0
+until grep -q ready "$work/$log_name" 2>/dev/null || [ "$waited" -ge 200 ]; do
+  sleep 0.1; waited=$((waited + 1))
+done
+for key in a q q; do tmux -L "$socket" send-keys "$key"; sleep 0.1; done
+waited=0
+until [ -f "$work/rc" ] || [ "$waited" -ge 200 ]; do sleep 0.1; waited=$((waited + 1)); done
+[ "$(cat "$work/rc" 2>/dev/null)" = 0 ] || fail "--keys=LOG ended with: $(cat "$work/rc" 2>/dev/null)"
+grep -q "'a'" "$work/$log_name" || fail "no key in the log $log_name: $(ls "$work")"
 
 zip=$(ls "$(dirname "$exe")"/vornel10-*-windows-x86_64.zip 2>/dev/null | head -n 1)
 [ -n "$zip" ] || fail "no ZIP beside $exe (make package-windows)"
