@@ -17,6 +17,10 @@ for dll in $dlls; do
   esac
 done
 
+# Its manifest allows paths past 260 characters; its version information names it.
+grep -q longPathAware "$exe" || fail "$exe has no long-path-aware manifest"
+strings -el "$exe" | grep -qx "vornel10 1.2.0\|1.2.0" || fail "$exe has no version information"
+
 version=$(/usr/lib/wine/wine64 "$exe" --version | head -n 1)
 [ "$version" = "vornel10 1.2" ] || fail "--version gave: $version"
 # "/?" is the help, as with every Windows program.
