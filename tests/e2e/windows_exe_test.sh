@@ -48,5 +48,14 @@ grep -q "'a'" "$work/$log_name" || fail "no key in the log $log_name: $(ls "$wor
 zip=$(ls "$(dirname "$exe")"/vornel10-*-windows-x86_64.zip 2>/dev/null | head -n 1)
 [ -n "$zip" ] || fail "no ZIP beside $exe (make package-windows)"
 entries=$(cmake -E tar tf "$zip" | sed 's|^[^/]*/||' | sort | tr '\n' ' ')
-[ "$entries" = "LICENSE README.md vornel10.exe " ] || fail "the ZIP holds: $entries"
+[ "$entries" = "LICENSE.txt ReadMe.txt vornel10.exe " ] || fail "the ZIP holds: $entries"
+# The texts have CR LF line ends, each line of them.
+unpacked="$work/zip"
+mkdir -p "$unpacked" && (cd "$unpacked" && cmake -E tar xf "$zip")
+for text in "$unpacked"/*/ReadMe.txt "$unpacked"/*/LICENSE.txt; do
+  [ -s "$text" ] || fail "no $(basename "$text") in the ZIP"
+  if tr -d '\r' <"$text" | cmp -s - "$text" || grep -q "$(printf '[^\r]$')" "$text"; then
+    fail "$(basename "$text") in the ZIP has lines without CR LF"
+  fi
+done
 echo "imports: $dlls; ZIP: $entries"
