@@ -138,9 +138,14 @@ Text help_text() {
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"
          "\n"
+#ifdef _WIN32
+         "PATH follows the rules of the prompt: a Windows folder such as C:\\PAF or\n"
+         "E:\\Genealogy, or a folder of the current drive; the drives are the computer's.\n"
+#else
          "PATH follows the rules of the prompt: a Linux folder such as /home/ann/paf, or a\n"
          "DOS path; drive C: is the root. VORNEL_DRIVES='A=/media/floppy;D=/srv/paf' gives\n"
          "other drive letters a folder.\n"
+#endif
          "\n"
          "Exit status:\n"
          "  0      the run ended normally (also after Q);\n"
@@ -158,7 +163,11 @@ Text version_text() {
          "Repairs the notes file NOTES2.DAT of a PAF data set in place.\n"
          "Copyright (c) 2026 the vornel10 developers\n"
          "MIT License: you may use, copy, change and give away this program. The full text\n"
+#ifdef _WIN32
+         "is in the file LICENSE.txt, beside vornel10.exe in its ZIP.\n"
+#else
          "is in the file LICENSE, installed as share/doc/vornel10/copyright.\n"
+#endif
          "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 

@@ -52,6 +52,20 @@ const char* untypable_reason(vornel::HostFileSystem& host, const vornel::Command
          "cannot be typed at the program's prompt";
 }
 
+// The text with the line ends of the host's text files: CR LF on Windows.
+std::string with_host_line_ends(const std::string& text) {
+#ifdef _WIN32
+  std::string lines;
+  for (char c : text) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  return lines;
+#else
+  return text;
+#endif
+}
+
 // Everything but the interactive repair: the check, the help, the version, a usage error.
 int run_command(const vornel::Command& command) {
   switch (command.kind) {
@@ -70,10 +84,10 @@ int run_command(const vornel::Command& command) {
     case vornel::CommandKind::kKeys:
       return vornel::run_key_probe(command.keys_log);
     case vornel::CommandKind::kHelp:
-      std::cout << vornel::help_text() << std::flush;
+      std::cout << with_host_line_ends(vornel::help_text()) << std::flush;
       return std::cout ? 0 : kFailedStatus;
     case vornel::CommandKind::kVersion:
-      std::cout << vornel::version_text() << std::flush;
+      std::cout << with_host_line_ends(vornel::version_text()) << std::flush;
       return std::cout ? 0 : kFailedStatus;
     case vornel::CommandKind::kUsageError:
     case vornel::CommandKind::kRepair:
