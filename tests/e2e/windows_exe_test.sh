@@ -22,10 +22,21 @@ grep -q longPathAware "$exe" || fail "$exe has no long-path-aware manifest"
 strings -el "$exe" | grep -qx "vornel10 1.2.0\|1.2.0" || fail "$exe has no version information"
 
 version=$(/usr/lib/wine/wine64 "$exe" --version | head -n 1)
-[ "$version" = "vornel10 1.2" ] || fail "--version gave: $version"
+[ "$version" = "$(printf 'vornel10 1.2\r')" ] || fail "--version gave: $version"
+# --help and --version speak of Windows, with CR LF line ends.
+texts=$(/usr/lib/wine/wine64 "$exe" --help </dev/null; /usr/lib/wine/wine64 "$exe" --version </dev/null)
+printf '%s\n' "$texts" | grep -q 'C:\\PAF' || fail "--help names no Windows folder"
+printf '%s\n' "$texts" | grep -q 'LICENSE.txt' || fail "--version names no LICENSE.txt"
+if printf '%s\n' "$texts" | grep -q '/home/ann\|VORNEL_DRIVES\|share/doc'; then
+  fail "--help or --version speaks of Linux"
+fi
+if printf '%s\n' "$texts" | grep -q "$(printf '[^\r]$')"; then
+  fail "--help or --version has lines without CR LF"
+fi
+
 # "/?" is the help, as with every Windows program.
 help=$(/usr/lib/wine/wine64 "$exe" '/?' </dev/null | head -n 1) || fail "/? failed"
-[ "$help" = "Usage: vornel10" ] || fail "/? gave: $help"
+[ "$help" = "$(printf 'Usage: vornel10\r')" ] || fail "/? gave: $help"
 
 # --keys=LOG with letters beyond ASCII in the log's name: the log is made under that name.
 work=$(mktemp -d)
