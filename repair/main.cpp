@@ -135,7 +135,11 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments = vornel::arguments_in_utf8(argc, argv);
   // "/?" asks for the help, as with every Windows program.
   if (arguments.size() == 1 && arguments[0] == "/?") arguments[0] = "--help";
-  return program_main(std::vector<std::string_view>(arguments.begin(), arguments.end()));
+  const int status =
+      program_main(std::vector<std::string_view>(arguments.begin(), arguments.end()));
+  // A window of the program's own keeps its last screen until the user has read it.
+  vornel::keep_own_window_open();
+  return status;
 }
 #else
 int main(int argc, char** argv) {
