@@ -50,11 +50,68 @@ waited=0
 until grep -q ready "$work/$log_name" 2>/dev/null || [ "$waited" -ge 200 ]; do
   sleep 0.1; waited=$((waited + 1))
 done
-for key in a q q; do tmux -L "$socket" send-keys "$key"; sleep 0.1; done
+# q twice ends the probe; a key more closes its window of its own.
+for key in a q q x; do tmux -L "$socket" send-keys "$key"; sleep 0.2; done
 waited=0
 until [ -f "$work/rc" ] || [ "$waited" -ge 200 ]; do sleep 0.1; waited=$((waited + 1)); done
 [ "$(cat "$work/rc" 2>/dev/null)" = 0 ] || fail "--keys=LOG ended with: $(cat "$work/rc" 2>/dev/null)"
 grep -q "'a'" "$work/$log_name" || fail "no key in the log $log_name: $(ls "$work")"
+
+# A console of its own (a double-click: wine in tmux gives one) keeps the last screen until a
+# key; a shared console (cmd, here the console sharer) ends at once.
+own_window_run() {  # NAME KEYS-AFTER-START COMMAND...
+  name=$1 keys=$2
+  shift 2
+  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
+    "$*; echo \$? >'$work/$name.rc'; sleep 60"
+  sleep 1
+  for key in $keys; do sleep 0.5; tmux -L "$socket" send-keys "$key"; done
+}
+screen_shows() {  # TEXT: within ten seconds
+  waited=0
+  until tmux -L "$socket" capture-pane -p | grep -qF "$1"; do
+    [ "$waited" -ge 100 ] && return 1
+    sleep 0.1; waited=$((waited + 1))
+  done
+}
+ended_with() {  # NAME STATUS: within ten seconds
+  waited=0
+  until [ -f "$work/$1.rc" ] || [ "$waited" -ge 100 ]; do sleep 0.1; waited=$((waited + 1)); done
+  [ "$(cat "$work/$1.rc" 2>/dev/null)" = "$2" ]
+}
+close_line="Press any key to close this window."
+own_window_run usage "" /usr/lib/wine/wine64 "'$exe'" --bogus
+screen_shows "$close_line" || fail "a usage error in a window of its own did not wait for a key"
+screen_shows "unrecognized option '--bogus'" || fail "the usage error left the window"
+sleep 1
+[ ! -f "$work/usage.rc" ] || fail "the window of its own closed without a key"
+tmux -L "$socket" send-keys x
+ended_with usage 2 || fail "the key did not end the run with status 2"
+tmux -L "$socket" kill-server 2>/dev/null || true
+if [ -n "${VORNEL10_WINDOWS_SHARER:-}" ]; then
+  windows_exe=$(printf 'Z:%s' "$exe" | tr '/' '\\')
+  own_window_run shared "" /usr/lib/wine/wine64 "'$VORNEL10_WINDOWS_SHARER'" "'$windows_exe'" --bogus
+  ended_with shared 2 || fail "a usage error in a shared console waited"
+  if tmux -L "$socket" capture-pane -p | grep -qF "$close_line"; then
+    fail "a shared console was asked for a key"
+  fi
+  tmux -L "$socket" kill-server 2>/dev/null || true
+fi
+if [ -n "${VORNEL10_SAMPLE:-}" ]; then
+  "$VORNEL10_SAMPLE" "$work/paf" >/dev/null
+  before=$(cksum <"$work/paf/NOTES2.DAT")
+  own_window_run repair "Enter" /usr/lib/wine/wine64 "'$exe'"
+  screen_shows "Enter Drive" || fail "no path prompt: $(tmux -L "$socket" capture-pane -p)"
+  tmux -L "$socket" send-keys -l "$windows_work\\paf"
+  sleep 0.3
+  tmux -L "$socket" send-keys Enter
+  screen_shows "$close_line" || fail "after the repair the window did not wait for a key"
+  screen_shows "**** ALL DONE ****" || fail "ALL DONE left the window"
+  [ "$(cksum <"$work/paf/NOTES2.DAT")" != "$before" ] || fail "nothing was repaired"
+  tmux -L "$socket" send-keys x
+  ended_with repair 0 || fail "the key did not end the repaired run with status 0"
+  tmux -L "$socket" kill-server 2>/dev/null || true
+fi
 
 zip=$(ls "$(dirname "$exe")"/vornel10-*-windows-x86_64.zip 2>/dev/null | head -n 1)
 [ -n "$zip" ] || fail "no ZIP beside $exe (make package-windows)"
