@@ -78,8 +78,19 @@ int run_command(const vornel::Command& command) {
                   << '\n';
         return vornel::kUsageStatus;
       }
+#ifdef _WIN32
+      // The report's code page 437 bytes shown as their letters on the console.
+      std::ostream& out = vornel::console_text_stream(vornel::StandardStream::kOutput);
+      std::ostream& errors = vornel::console_text_stream(vornel::StandardStream::kError);
+      const int status =
+          vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), out, errors);
+      out.flush();
+      errors.flush();
+      return status;
+#else
       return vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), std::cout,
                                std::cerr);
+#endif
     }
     case vornel::CommandKind::kKeys:
       return vornel::run_key_probe(command.keys_log);
