@@ -88,8 +88,8 @@ sleep 1
 tmux -L "$socket" send-keys x
 ended_with usage 2 || fail "the key did not end the run with status 2"
 tmux -L "$socket" kill-server 2>/dev/null || true
+windows_exe=$(printf 'Z:%s' "$exe" | tr '/' '\\')
 if [ -n "${VORNEL10_WINDOWS_SHARER:-}" ]; then
-  windows_exe=$(printf 'Z:%s' "$exe" | tr '/' '\\')
   own_window_run shared "" /usr/lib/wine/wine64 "'$VORNEL10_WINDOWS_SHARER'" "'$windows_exe'" --bogus
   ended_with shared 2 || fail "a usage error in a shared console waited"
   if tmux -L "$socket" capture-pane -p | grep -qF "$close_line"; then
@@ -112,6 +112,16 @@ if [ -n "${VORNEL10_SAMPLE:-}" ]; then
   ended_with repair 0 || fail "the key did not end the repaired run with status 0"
   tmux -L "$socket" kill-server 2>/dev/null || true
 fi
+
+# --check names the path in letters the console shows whatever its code page: in code page
+# 850 the "¢" of code page 437 (byte 155) would show as "ø".
+mkdir "$work/f¢"
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+  "/usr/lib/wine/wine64 cmd /c 'chcp 850 & $windows_exe --check $windows_work\\f¢'; sleep 60"
+screen_shows "File not found" || fail "--check gave: $(tmux -L "$socket" capture-pane -p)"
+tmux -L "$socket" capture-pane -p | grep -qF "f¢\\: File not found" ||
+  fail "--check showed the path as: $(tmux -L "$socket" capture-pane -p)"
+tmux -L "$socket" kill-server 2>/dev/null || true
 
 zip=$(ls "$(dirname "$exe")"/vornel10-*-windows-x86_64.zip 2>/dev/null | head -n 1)
 [ -n "$zip" ] || fail "no ZIP beside $exe (make package-windows)"
