@@ -234,6 +234,7 @@ test-windows: deps-test build package-windows
 	@cd $(BUILD_WIN_TESTS) && $(WINE_ENV) ctest --output-on-failure --timeout 300 -j $(JOBS) \
 	  $(WINE_RETRY) -O ctest.log
 	@cd $(BUILD) && $(WINE_ENV) VORNEL10_WINDOWS=$(abspath $(BUILD_WIN))/vornel10.exe \
+	  VORNEL10_WINDOWS_SHARER=$(abspath $(BUILD_WIN_TESTS))/shared_console.exe \
 	  VORNEL10_WINE_NOBODY_HOME=$(WINE_NOBODY_HOME) \
 	  ctest --output-on-failure --timeout 300 -j $(JOBS) -L windows $(WINE_RETRY) \
 	  -O ctest-windows.log

@@ -150,13 +150,18 @@ Text help_text() {
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"
          "\n"
+#ifdef _WIN32
+         "PATH follows the rules of the prompt: a Windows folder such as C:\\PAF or\n"
+         "E:\\Genealogy, or a folder of the current drive; the drives are the computer's.\n"
+#else
          "PATH follows the rules of the prompt: a Linux folder such as /home/ann/paf, or a\n"
          "DOS path; drive C: is the root. VORNEL_DRIVES='A=/media/floppy;D=/srv/paf' gives\n"
-         "other drive letters a folder. Folders are found by their own names, dots, blanks\n"
-         "and commas included. When the path as given holds no NOTES2.DAT, it is read again\n"
-         "without enclosing quotes, without blanks around it, with ~ or $HOME (on Windows\n"
-         "%USERPROFILE%) as the home folder, and as the folder of a NOTES2.DAT or INDIV2.DAT\n"
-         "it names.\n"
+         "other drive letters a folder.\n"
+#endif
+         "Folders are found by their own names, dots, blanks and commas included. When the\n"
+         "path as given holds no NOTES2.DAT, it is read again without enclosing quotes,\n"
+         "without blanks around it, with ~ or $HOME (on Windows %USERPROFILE%) as the home\n"
+         "folder, and as the folder of a NOTES2.DAT or INDIV2.DAT it names.\n"
          "\n"
          "Exit status:\n"
          "  0      the run ended normally (also after Q);\n"
@@ -176,7 +181,11 @@ Text version_text() {
          "Repairs the notes file NOTES2.DAT of a PAF data set in place.\n"
          "Copyright (c) 2026 the vornel10 developers\n"
          "MIT License: you may use, copy, change and give away this program. The full text\n"
+#ifdef _WIN32
+         "is in the file LICENSE.txt, beside vornel10.exe in its ZIP.\n"
+#else
          "is in the file LICENSE, installed as share/doc/vornel10/copyright.\n"
+#endif
          "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 

@@ -69,6 +69,20 @@ const char* untypable_reason(vornel::HostFileSystem& host, const vornel::Text& p
          "cannot be typed at the program's prompt";
 }
 
+// The text with the line ends of the host's text files: CR LF on Windows.
+std::string with_host_line_ends(const std::string& text) {
+#ifdef _WIN32
+  std::string lines;
+  for (char c : text) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  return lines;
+#else
+  return text;
+#endif
+}
+
 // Everything but the interactive repair: the check, the help, the version, a usage error.
 int run_command(const vornel::Command& command) {
   switch (command.kind) {
@@ -81,16 +95,27 @@ int run_command(const vornel::Command& command) {
                   << untypable_reason(host, command.check_path) << '\n';
         return vornel::kUsageStatus;
       }
+#ifdef _WIN32
+      // The report's code page 437 bytes shown as their letters on the console.
+      std::ostream& out = vornel::console_text_stream(vornel::StandardStream::kOutput);
+      std::ostream& errors = vornel::console_text_stream(vornel::StandardStream::kError);
+      const int status =
+          vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), out, errors);
+      out.flush();
+      errors.flush();
+      return status;
+#else
       return vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), std::cout,
                                std::cerr);
+#endif
     }
     case vornel::CommandKind::kKeys:
       return vornel::run_key_probe(command.keys_log);
     case vornel::CommandKind::kHelp:
-      std::cout << vornel::help_text() << std::flush;
+      std::cout << with_host_line_ends(vornel::help_text()) << std::flush;
       return std::cout ? 0 : kFailedStatus;
     case vornel::CommandKind::kVersion:
-      std::cout << vornel::version_text() << std::flush;
+      std::cout << with_host_line_ends(vornel::version_text()) << std::flush;
       return std::cout ? 0 : kFailedStatus;
     case vornel::CommandKind::kUsageError:
     case vornel::CommandKind::kRepair:
@@ -146,8 +171,14 @@ int program_main(const std::vector<std::string_view>& arguments) {
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
   vornel::set_up_process();
-  const std::vector<std::string> arguments = vornel::arguments_in_utf8(argc, argv);
-  return program_main(std::vector<std::string_view>(arguments.begin(), arguments.end()));
+  std::vector<std::string> arguments = vornel::arguments_in_utf8(argc, argv);
+  // "/?" asks for the help, as with every Windows program.
+  if (arguments.size() == 1 && arguments[0] == "/?") arguments[0] = "--help";
+  const int status =
+      program_main(std::vector<std::string_view>(arguments.begin(), arguments.end()));
+  // A window of the program's own keeps its last screen until the user has read it.
+  vornel::keep_own_window_open();
+  return status;
 }
 #else
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 // The signal flags, set by the platform's handlers and read by the run.
 #include "services/runtime/interrupts.h"
 
-#include <csignal>
+#include <atomic>
 
 #include "services/runtime/run_error.h"
 
@@ -9,31 +9,33 @@ namespace vornel {
 
 namespace {
 
-volatile std::sig_atomic_t g_signal = 0;
-volatile std::sig_atomic_t g_resized = 0;
+// Set by a signal handler on POSIX and by the console control handler's own thread on Windows:
+// atomics, lock-free, so both a handler and another thread may set them and main sees it.
+std::atomic<int> g_signal{0};
+std::atomic<bool> g_resized{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 }  // namespace
 
 void note_terminating_signal(int signal) {
-  if (g_signal == 0) g_signal = signal;
+  int none = 0;
+  g_signal.compare_exchange_strong(none, signal);
 }
 
 void note_resize() {
-  g_resized = 1;
+  g_resized.store(true);
 }
 
 int pending_interrupt() {
-  return g_signal;
+  return g_signal.load();
 }
 
 void throw_if_interrupted() {
-  if (g_signal != 0) throw Interrupted{g_signal};
+  if (const int signal = g_signal.load(); signal != 0) throw Interrupted{signal};
 }
 
 bool take_resize() {
-  if (g_resized == 0) return false;
-  g_resized = 0;
-  return true;
+  return g_resized.exchange(false);
 }
 
 }  // namespace vornel

@@ -20,8 +20,8 @@ void throw_if_interrupted();
 // True once after each window size change.
 [[nodiscard]] bool take_resize();
 
-// For the platform's signal handlers: each is a single store, safe inside a handler. The first
-// terminating signal is the one kept.
+// For the platform's signal handlers: each is one lock-free atomic operation, safe inside a
+// handler and from another thread. The first terminating signal is the one kept.
 void note_terminating_signal(int signal);
 void note_resize();
 

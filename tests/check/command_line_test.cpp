@@ -84,8 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineTexts, VersionIsTheGnuFormWithTheLicence) {
   const Text version = version_text();
   EXPECT_TRUE(version.starts_with("vornel10 1.2\nRepairs the notes file"));
+#ifdef _WIN32
+  // The licence lies beside the exe in the ZIP.
+  const char* const licence_place = "LICENSE.txt";
+#else
+  const char* const licence_place = "share/doc/vornel10/copyright";
+#endif
   for (const char* part : {"\nCopyright (c) 2026 the vornel10 developers\n", "\nMIT License",
-                           "LICENSE", "share/doc/vornel10/copyright", "NO WARRANTY"}) {
+                           "LICENSE", licence_place, "NO WARRANTY"}) {
     EXPECT_NE(version.find(part), Text::npos) << part;
   }
   EXPECT_EQ(std::count(version.begin(), version.end(), '\n'), 6);

@@ -74,6 +74,15 @@ std::vector<std::string> program_command() {
 }
 
 std::string program_shell_line() {
+  const char* sharer = std::getenv("VORNEL10_WINDOWS_SHARER");
+  if (driving_windows_program() && sharer != nullptr && *sharer != '\0') {
+    // In tmux wine gives the program a console of its own, where it would wait for a key at
+    // the end: the sharer runs it on a console shared as in a cmd window. The program's path
+    // on drive Z:, each backslash doubled for the shell.
+    std::string line = std::string(kWine) + " " + sharer + " Z:";
+    for (char c : program_path()) line += c == '/' ? std::string("\\\\") : std::string(1, c);
+    return line;
+  }
   std::string line;
   for (const std::string& word : program_command()) line += (line.empty() ? "" : " ") + word;
   return line;

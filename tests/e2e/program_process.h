@@ -23,7 +23,8 @@ struct ProcessEnd {
 [[nodiscard]] bool driving_windows_program();
 // The command that starts the program: wine and the Windows program, or the program alone.
 [[nodiscard]] std::vector<std::string> program_command();
-// The same as one shell line (no word of it holds a blank or a quote).
+// The same as one shell line (no word of it holds a blank or a quote); the Windows program
+// runs there through the console sharer that VORNEL10_WINDOWS_SHARER names, when it is set.
 [[nodiscard]] std::string program_shell_line();
 
 struct ProcessOptions {

@@ -1,4 +1,11 @@
 // The console control handler, its queue of break keys and its wake-up event.
+//
+// The handler runs on a thread the system starts for each event, beside main. Noting an
+// interrupt, queuing a key and setting the wake-up event happen under one lock, and so do the
+// check that nothing is pending and the reset of the event: a wait that begins after a reset
+// is always woken by whatever comes after it. No I/O of another thread is ever cancelled: a
+// read of redirected input runs on a thread of its own and waits on the event beside it
+// (services/platform/win32/handle_input.h), so a break cannot make a write of the repair fail.
 #include "services/platform/win32/console_control.h"
 
 #include <windows.h>
@@ -17,53 +24,51 @@ namespace {
 // The numbers the run ends with: closing the window is a hang-up, as on a Linux terminal.
 constexpr int kHangUp = 1;
 constexpr int kTerminate = SIGTERM;
-// How long the handler of a close or shutdown holds the process for main to clean up; the
-// system gives a console process about five seconds.
+// How long the handler of a close holds the process for main to clean up: the system ends a
+// console process about five seconds after its window was closed, whatever the handler does.
 constexpr DWORD kCleanupWaitMs = 4500;
-// A blocked read of redirected input cannot see the wake-up event: it is cancelled, again and
-// again for a short while, in case main was not yet inside it.
-constexpr int kCancelTries = 50;
-constexpr DWORD kCancelPauseMs = 20;
 
 std::mutex g_lock;
 std::deque<Text> g_break_keys;
 bool g_break_keys_wanted = false;
-HANDLE g_wake = nullptr;         // manual reset: set while keys are queued or the run must end
-HANDLE g_main_thread = nullptr;  // for cancelling its blocked reads
 
+// Manual reset: set while keys are queued or the run must end. Made on first use; when the
+// system cannot make it, the program cannot wait for keys safely and says so.
 HANDLE wake_event() {
-  static HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  static const HANDLE event = [] {
+    HANDLE made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (made == nullptr) {
+      std::fprintf(stderr, "vornel10: no wake-up event for the console (Windows error %lu)\n",
+                   GetLastError());
+      std::fflush(stderr);
+      ExitProcess(1);
+    }
+    return made;
+  }();
   return event;
 }
 
-void cancel_blocked_read() {
-  if (g_main_thread == nullptr) return;
-  for (int i = 0; i < kCancelTries; ++i) {
-    if (CancelSynchronousIo(g_main_thread)) return;
-    Sleep(kCancelPauseMs);
-  }
+void note_and_wake(int signal) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  note_terminating_signal(signal);
+  SetEvent(wake_event());
 }
 
 // Ctrl-C or Ctrl-Break: a key for the key source, or an interrupt when there is none.
 void break_key(Text key, int signal) {
-  {
-    std::lock_guard<std::mutex> hold(g_lock);
-    if (g_break_keys_wanted) {
-      g_break_keys.push_back(std::move(key));
-      SetEvent(g_wake);
-      return;
-    }
+  std::lock_guard<std::mutex> hold(g_lock);
+  if (g_break_keys_wanted) {
+    g_break_keys.push_back(std::move(key));
+  } else {
+    note_terminating_signal(signal);
   }
-  note_terminating_signal(signal);
-  SetEvent(g_wake);
-  cancel_blocked_read();
+  SetEvent(wake_event());
 }
 
-// Closing, logging off, shutting down: the run ends; the process lives until main ends it.
+// Closing, logging off, shutting down: the run ends; the process lives until main ends it, or
+// until the system does.
 void terminating(int signal) {
-  note_terminating_signal(signal);
-  SetEvent(g_wake);
-  cancel_blocked_read();
+  note_and_wake(signal);
   Sleep(kCleanupWaitMs);
 }
 
@@ -74,7 +79,6 @@ BOOL WINAPI on_control_event(DWORD type) {
 }  // namespace
 
 int handle_console_control(unsigned long control_type) {
-  g_wake = wake_event();
   switch (control_type) {
     case CTRL_C_EVENT:
       break_key(Text(1, static_cast<char>(key::kCtrlC)), SIGINT);
@@ -95,13 +99,16 @@ int handle_console_control(unsigned long control_type) {
 }
 
 void install_interrupt_handlers() {
-  g_wake = wake_event();
-  if (g_main_thread == nullptr) {
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &g_main_thread, 0,
-                    FALSE, DUPLICATE_SAME_ACCESS);
-  }
+  (void)wake_event();
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  SetConsoleCtrlHandler(on_control_event, TRUE);
+  // Without the handler Ctrl-C would end the process at once, in the middle of a write: the
+  // run does not start.
+  if (SetConsoleCtrlHandler(on_control_event, TRUE) == 0) {
+    std::fprintf(stderr, "vornel10: cannot take the console's Ctrl-C (Windows error %lu)\n",
+                 GetLastError());
+    std::fflush(stderr);
+    ExitProcess(1);
+  }
 }
 
 void die_of_signal(int signal) {

@@ -3,10 +3,14 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "services/charset/utf16.h"
 #include "services/platform/win32/console_control.h"
 #include "services/platform/win32/console_keys.h"
 #include "services/runtime/run_error.h"
@@ -40,6 +44,21 @@ std::string event_line(int number, const ConsoleKeyEvent* event, const std::opti
   return line;
 }
 
+// A message on standard error: UTF-16 on a console, so every letter of a path shows; the
+// bytes themselves on a redirection.
+void print_error(const std::string& text) {
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  DWORD written = 0;
+  const std::optional<std::wstring> wide = utf16_of_utf8(text);
+  if (wide && GetConsoleMode(error, &mode)) {
+    WriteConsoleW(error, wide->data(), static_cast<DWORD>(wide->size()), &written, nullptr);
+  } else {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
+}
+
 struct Close {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -55,9 +74,13 @@ int run_key_probe(const std::string& log_path) {
   }
   std::unique_ptr<std::FILE, Close> log;
   if (!log_path.empty()) {
-    log.reset(std::fopen(log_path.c_str(), "w"));
+    // The path as the user gave it, in UTF-16: a narrow name would lose the letters that the
+    // ANSI code page lacks.
+    const std::optional<std::wstring> wide = utf16_of_utf8(log_path);
+    if (wide) log.reset(_wfopen(wide->c_str(), L"wb"));
     if (!log) {
-      std::perror(("vornel10: " + log_path).c_str());
+      const int error = errno;
+      print_error("vornel10: " + log_path + ": " + std::strerror(error) + "\n");
       return 1;
     }
   }

@@ -4,8 +4,10 @@
 #include <windows.h>
 
 #include <array>
+#include <string>
 #include <utility>
 
+#include "services/platform/terminal_unusable.h"
 #include "services/platform/win32/console_control.h"
 #include "services/runtime/interrupts.h"
 
@@ -34,7 +36,12 @@ ConsoleKeys::ConsoleKeys(void* console_input, std::function<void()> on_resize)
     // The user's quick-edit and insert settings are kept as they were.
     DWORD run_mode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS |
                      (mode & (ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE));
-    SetConsoleMode(input_, run_mode);
+    // Left as it was, Ctrl-C would end the process in the middle of a write and each key
+    // would wait for Enter: the run does not start.
+    if (SetConsoleMode(input_, run_mode) == 0) {
+      throw TerminalUnusable("The console's input mode cannot be set (Windows error " +
+                             std::to_string(GetLastError()) + ").");
+    }
   }
   want_break_keys(true);
 }

@@ -1,9 +1,12 @@
-// A Windows handle (a pipe, a file, NUL) as the redirected console's input: read with ReadFile,
-// bytes exactly as they come; a pipe is looked at with PeekNamedPipe when a wait must not block.
+// A Windows handle (a pipe, a file, NUL) as the redirected console's input: bytes exactly as
+// they come. ReadFile runs on a reader thread of its own, one block ahead at most, and the
+// program waits on the block and the control handler's wake-up event together: a break or a
+// close wakes the wait without cancelling any I/O, so no write of the repair can be cut off.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "services/keys/input_device.h"
 
@@ -12,17 +15,28 @@ namespace vornel {
 class HandleInput final : public InputDevice {
  public:
   explicit HandleInput(void* handle);
-  // A wait without a limit reports input at once: the read that follows blocks until bytes or
-  // the end come. A wait of 0 looks whether a pipe holds bytes; a file or NUL always has its
-  // bytes or its end ready. Throws Interrupted when a terminating event has come.
+  // The reader thread may still be blocked in ReadFile: it is left to end with the process and
+  // touches nothing of this object.
+  ~HandleInput() override;
+  HandleInput(const HandleInput&) = delete;
+  HandleInput& operator=(const HandleInput&) = delete;
+
+  // Waits until bytes or the input's end have come (at most timeout_ms; 0 only looks). Throws
+  // Interrupted when a terminating event has come, also during the wait.
   [[nodiscard]] InputReady wait(int timeout_ms) override;
   // Bytes read, 0 at the end of the input (a pipe whose writer closed it included), -EINTR when
-  // the read was cancelled from another thread, -EIO when the handle cannot be read.
+  // a terminating event came while it waited, -EIO when the handle cannot be read.
   [[nodiscard]] std::int64_t read(char* bytes, std::size_t count) override;
 
+  // What the reader thread and the program share (handle_input.cpp).
+  struct Shared;
+
  private:
-  void* handle_;
-  bool pipe_;
+  // True once the block or the end is there; false when the wait timed out or a terminating
+  // event came.
+  bool wait_for_block(unsigned long timeout_ms);
+
+  std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace vornel

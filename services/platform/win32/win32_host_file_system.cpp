@@ -6,8 +6,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <vector>
 
 #include "services/charset/utf16.h"
 #include "services/files/windows_errors.h"
@@ -69,14 +71,57 @@ int last_error() {
   return -errno_of_windows_error(GetLastError());
 }
 
-// The system's form of a host path: UTF-16 with '\' between components. nullopt for a path
-// that is no valid UTF-8.
+// Past this length the system's path functions refuse a path (MAX_PATH, less the room a folder
+// needs for a file name of 8.3 in it) unless it comes in the \\?\ form.
+constexpr std::size_t kLongPath = 248;
+
+// An absolute path in the \\?\ form, which the system takes as it is: "." and ".." are
+// resolved here, as the system would have done.
+std::wstring long_form(const std::wstring& path) {
+  std::wstring prefix;
+  std::size_t start = 0;
+  if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') {
+    prefix = L"\\\\?\\" + path.substr(0, 2);
+    start = 2;
+  } else if (path.starts_with(L"\\\\") && !path.starts_with(L"\\\\?\\") &&
+             !path.starts_with(L"\\\\.\\")) {
+    // \\server\share\... : the share stays the root.
+    const std::size_t server_end = path.find(L'\\', 2);
+    const std::size_t share_end =
+        server_end == std::wstring::npos ? std::wstring::npos : path.find(L'\\', server_end + 1);
+    if (share_end == std::wstring::npos) return path;
+    prefix = L"\\\\?\\UNC\\" + path.substr(2, share_end - 2);
+    start = share_end;
+  } else {
+    return path;  // relative, or in the \\?\ or \\.\ form already
+  }
+  std::vector<std::wstring> names;
+  std::size_t at = start;
+  while (at < path.size()) {
+    const std::size_t next = std::min(path.find(L'\\', at + 1), path.size());
+    std::wstring name = path.substr(at + 1, next - at - 1);
+    if (name == L"..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!name.empty() && name != L".") {
+      names.push_back(std::move(name));
+    }
+    at = next;
+  }
+  std::wstring result = prefix;
+  for (const std::wstring& name : names) result += L"\\" + name;
+  if (names.empty()) result += L"\\";
+  return result;
+}
+
+// The system's form of a host path: UTF-16 with '\' between components, an absolute one past
+// kLongPath characters in the \\?\ form. nullopt for a path that is no valid UTF-8.
 std::optional<std::wstring> system_path(const std::string& path) {
   auto wide = utf16_of_utf8(path);
   if (!wide) return std::nullopt;
   for (wchar_t& unit : *wide) {
     if (unit == L'/') unit = L'\\';
   }
+  if (wide->size() >= kLongPath) return long_form(*wide);
   return wide;
 }
 
@@ -197,7 +242,7 @@ int Win32HostFileSystem::open_path(const std::string& path, HostOpenMode mode) {
   HANDLE handle = CreateFileW(wide->c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               disposition_of(mode.creation), FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return last_error();
-  return add(Entry{handle, access, {}});
+  return add(Entry{handle, access, {}, path});
 }
 
 int Win32HostFileSystem::open_folder(const std::string& path) {
@@ -214,7 +259,7 @@ int Win32HostFileSystem::open_folder(const std::string& path) {
     CloseHandle(handle);
     return status.result != 0 ? status.result : -ENOTDIR;
   }
-  return add(Entry{handle, 0, path});
+  return add(Entry{handle, 0, path, {}});
 }
 
 std::string Win32HostFileSystem::path_in(int folder, const std::string& name) const {
@@ -256,17 +301,32 @@ HostStatus Win32HostFileSystem::status_in(int folder, const std::string& name) {
 int Win32HostFileSystem::lock(int fd, HostLock) {
   const Entry* entry = entry_of(fd);
   if (entry == nullptr || !entry->folder.empty()) return -EBADF;
-  // Others may go on reading the file; a program that has it open for writing makes the
-  // reopening fail with a sharing violation, and no one can open it for writing after.
-  HANDLE reopened = ReOpenFile(entry->handle, entry->access, FILE_SHARE_READ, 0);
-  if (reopened == INVALID_HANDLE_VALUE) {
-    const DWORD failure = GetLastError();
-    if (failure == ERROR_SHARING_VIOLATION || failure == ERROR_LOCK_VIOLATION) return -EAGAIN;
-    return -errno_of_windows_error(failure);
-  }
-  auto& held = entries_[static_cast<std::size_t>(fd - kFirstDescriptor)];
+  auto wide = system_path(entry->path);
+  if (!wide) return -EBADF;
+  const HostStatus before = status_of_handle(entry->handle);
+  if (before.result != 0) return before.result;
+  Entry& held = entries_[static_cast<std::size_t>(fd - kFirstDescriptor)];
   CloseHandle(held.handle);
-  held.handle = reopened;
+  HANDLE sole = CreateFileW(wide->c_str(), held.access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD failure = sole == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+  if (sole == INVALID_HANDLE_VALUE) {
+    // Another writer holds it: the descriptor goes on as it was, unlocked.
+    sole = CreateFileW(wide->c_str(), held.access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  const int reopen_result = sole == INVALID_HANDLE_VALUE ? last_error() : 0;
+  const HostStatus after =
+      sole == INVALID_HANDLE_VALUE ? HostStatus::failure(reopen_result) : status_of_handle(sole);
+  if (after.result != 0 || !(after.id == before.id)) {
+    // Gone or replaced since it was opened: this descriptor no longer reaches that file.
+    if (sole != INVALID_HANDLE_VALUE) CloseHandle(sole);
+    held = Entry{};
+    return after.result != 0 ? after.result : -ENOENT;
+  }
+  held.handle = sole;
+  if (failure == ERROR_SHARING_VIOLATION || failure == ERROR_LOCK_VIOLATION) return -EAGAIN;
+  if (failure != ERROR_SUCCESS) return -errno_of_windows_error(failure);
   return 0;
 }
 

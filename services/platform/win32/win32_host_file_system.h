@@ -49,8 +49,11 @@ class Win32HostFileSystem : public HostFileSystem {
   [[nodiscard]] int open_in(int folder, const std::string& name, HostOpenMode mode) override;
   [[nodiscard]] HostListing list_folder(int folder) override;
   [[nodiscard]] HostStatus status_in(int folder, const std::string& name) override;
-  // Reopens the file sharing only reading with others (ReOpenFile): refused while another
-  // program has it open for writing, and keeping every later writer out.
+  // Reopens the file by its path sharing only reading with others: refused (-EAGAIN) while
+  // another handle has it open for writing, and keeping every later writer out. The file's own
+  // handle shares writing and would refuse that open too, so it is closed first; the file
+  // reopened must be the same file (its identity), else the descriptor is released and the
+  // lock fails with -ENOENT: the file opened is no longer at its name.
   [[nodiscard]] int lock(int fd, HostLock lock) override;
 
  private:
@@ -58,6 +61,7 @@ class Win32HostFileSystem : public HostFileSystem {
     void* handle = nullptr;  // nullptr where a descriptor is free
     unsigned long access = 0;
     std::string folder;  // the host path of a held folder; empty for a file
+    std::string path;    // the host path a file was opened by
   };
   // The handle of a descriptor, or nullptr when the descriptor is not open.
   [[nodiscard]] void* handle_of(int fd) const;

@@ -1,7 +1,6 @@
 // The console or a redirection, told by GetConsoleMode; the redirected output's bytes as
 // written (CR LF line ends, every code page 437 byte unchanged); the redirected input taken a
-// line at a time from a pipe, a file and NUL; a blocked read that a control event's handler
-// cancels comes back as an interrupted one.
+// line at a time from a pipe, a file and NUL, whole through the reader thread.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,6 +8,8 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "services/charset/host_charset.h"
 #include "services/platform/streams/stream_keys.h"
@@ -141,30 +142,33 @@ TEST(HandleInputTest, AFileAndNulAreReadToTheirEnd) {
   CloseHandle(nul);
 }
 
-TEST(HandleInputTest, AReadCancelledFromAnotherThreadIsAnInterruptedRead) {
-  struct Read {
-    HandleInput input;
-    std::atomic<std::int64_t> result{1};
-  };
+// The reader thread reads one block ahead: bytes written in pieces of every size, more than
+// many blocks in all, come out whole and in order through reads of every size, then the end.
+TEST(HandleInputTest, BytesPassWholeAndInOrderThroughTheReaderThread) {
   Pipe pipe;
-  Read read{HandleInput(pipe.read_end)};
-  HANDLE reader = CreateThread(
-      nullptr, 0,
-      [](void* data) -> DWORD {
-        auto* shared = static_cast<Read*>(data);
-        char byte = 0;
-        shared->result = shared->input.read(&byte, 1);
-        return 0;
-      },
-      &read, 0, nullptr);
-  ASSERT_NE(reader, nullptr);
-  // The read may not have begun yet: cancel until it has come back.
-  for (int tries = 0; tries < 2000 && WaitForSingleObject(reader, 1) == WAIT_TIMEOUT; ++tries)
-    CancelSynchronousIo(reader);
-  if (WaitForSingleObject(reader, 0) == WAIT_TIMEOUT) pipe.write_text("x");  // never left blocked
-  WaitForSingleObject(reader, INFINITE);
-  CloseHandle(reader);
-  EXPECT_EQ(read.result.load(), -EINTR);
+  std::string sent;
+  for (int i = 0; i < 300000; ++i) sent.push_back(static_cast<char>((i * 7 + i / 251) & 0xFF));
+  HandleInput input(pipe.read_end);
+  std::thread writer([&pipe, &sent] {
+    for (std::size_t at = 0, piece = 1; at < sent.size();
+         at += piece, piece = piece * 3 % 9001 + 1) {
+      pipe.write_text(sent.substr(at, piece));
+    }
+    pipe.close_write();
+  });
+  std::string received;
+  std::vector<char> buffer(5000);
+  for (std::size_t size = 1;; size = size * 5 % 4999 + 1) {
+    const std::int64_t got = input.read(buffer.data(), size);
+    ASSERT_GE(got, 0);
+    if (got == 0) break;
+    received.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  writer.join();
+  EXPECT_EQ(received.size(), sent.size());
+  EXPECT_TRUE(received == sent);
+  char byte = 0;
+  EXPECT_EQ(input.read(&byte, 1), 0);  // the end stays the end
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <csignal>
+#include <random>
 #include <thread>
 #include <vector>
 
 #include "services/model/key_codes.h"
 #include "services/platform/win32/console_control.h"
+#include "services/platform/win32/handle_input.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
 
@@ -170,25 +173,91 @@ TEST(ConsoleControlTest, OtherEventsAreLeftToTheSystem) {
   EXPECT_EQ(pending_interrupt(), 0);
 }
 
-// Redirected input: a read of a pipe blocked on main's thread is cancelled by the handler.
-TEST(ConsoleControlTest, CtrlCCancelsABlockedReadOfRedirectedInput) {
+// Redirected input: a read blocked on main's thread is woken by a break, as an interrupted read.
+TEST(ConsoleControlTest, ABreakWakesABlockedReadOfRedirectedInput) {
   install_interrupt_handlers();
   HANDLE read_end = nullptr, write_end = nullptr;
   ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
+  HandleInput input(read_end);
   std::thread system_thread([] {
     Sleep(100);
     (void)handle_console_control(CTRL_C_EVENT);
   });
   char byte = 0;
+  EXPECT_EQ(input.read(&byte, 1), -EINTR);
+  system_thread.join();
+  EXPECT_EQ(pending_interrupt(), SIGINT);
+  EXPECT_THROW((void)input.wait(-1), Interrupted);
+  CloseHandle(write_end);
+  CloseHandle(read_end);
+}
+
+// A break and a close while main is inside a file operation of its own (here a read of a pipe
+// that blocks, as a write to a slow stick may): the operation is left to finish, with its
+// bytes, so a break can never make a write of the repair fail.
+TEST(ConsoleControlTest, ABreakOrACloseNeverCancelsMainsOwnFileOperations) {
+  install_interrupt_handlers();
+  HANDLE read_end = nullptr, write_end = nullptr;
+  ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
+  std::thread system_thread([write_end] {
+    Sleep(100);
+    (void)handle_console_control(CTRL_BREAK_EVENT);
+    // The close holds its thread a few seconds, as the system's would be held.
+    std::thread([] { (void)handle_console_control(CTRL_CLOSE_EVENT); }).detach();
+    Sleep(300);
+    DWORD written = 0;
+    WriteFile(write_end, "x", 1, &written, nullptr);
+  });
+  char byte = 0;
   DWORD got = 0;
   const BOOL read = ReadFile(read_end, &byte, 1, &got, nullptr);
-  const DWORD error = GetLastError();
+  const DWORD error = read ? 0 : GetLastError();
   system_thread.join();
-  EXPECT_FALSE(read);
-  EXPECT_EQ(error, static_cast<DWORD>(ERROR_OPERATION_ABORTED));
+  EXPECT_TRUE(read) << "Windows error " << error;
+  EXPECT_EQ(got, 1u);
+  EXPECT_EQ(byte, 'x');
   EXPECT_EQ(pending_interrupt(), SIGINT);
-  CloseHandle(read_end);
   CloseHandle(write_end);
+  CloseHandle(read_end);
+}
+
+// Main takes the break keys and waits on the wake-up event as the key source does, while
+// another thread queues keys at random moments and, at a random one, notes an interrupt
+// instead: every key and the interrupt must wake the wait (a wake-up lost between main's check
+// and its reset of the event would leave it waiting on).
+TEST(ConsoleControlTest, NoWakeUpIsLostWhileAnotherThreadQueuesKeysAndInterrupts) {
+  constexpr int kKeys = 20000;
+  std::mt19937 random(20251226);
+  const int interrupt_after = std::uniform_int_distribution<int>(kKeys / 2, kKeys)(random);
+  want_break_keys(true);
+  std::thread system_thread([&random, interrupt_after] {
+    std::mt19937 pauses(random());
+    for (int i = 0; i < interrupt_after; ++i) {
+      if (pauses() % 64 == 0) Sleep(pauses() % 2);
+      (void)handle_console_control(i % 2 == 0 ? CTRL_C_EVENT : CTRL_BREAK_EVENT);
+    }
+    want_break_keys(false);
+    (void)handle_console_control(CTRL_C_EVENT);
+  });
+  int taken = 0;
+  int lost = 0;
+  for (;;) {
+    if (take_break_key().has_value()) {
+      ++taken;
+      continue;
+    }
+    if (pending_interrupt() != 0) break;
+    if (WaitForSingleObject(control_wake_event(), 10000) == WAIT_TIMEOUT) {
+      ++lost;
+      break;
+    }
+  }
+  system_thread.join();
+  EXPECT_EQ(lost, 0) << "a wake-up was lost after " << taken << " keys";
+  EXPECT_EQ(pending_interrupt(), SIGINT);
+  // Once the run must end the event stays set, for every later wait.
+  EXPECT_EQ(take_break_key(), std::nullopt);
+  EXPECT_EQ(WaitForSingleObject(control_wake_event(), 0), WAIT_OBJECT_0);
 }
 
 }  // namespace
