@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,10 +24,28 @@
 #include "services/platform/native.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/interrupts.h"
+#include "services/runtime/run_error.h"
 
 namespace {
 
 constexpr int kFailedStatus = 1;
+
+// A signal that came while the run ended, or a stop asked for during the hand-back of the
+// terminal, is acted on once the terminal is back.
+void act_on_signals_left(int signal) {
+  if (signal == 0) signal = vornel::pending_interrupt();
+  vornel::honour_stop_request();
+  if (signal != 0) vornel::die_of_signal(signal);
+}
+
+// A failure that left the program itself (never a planned ending): the terminal is back by
+// now, as the backend was destroyed on the way out. One line on standard error, written
+// without allocating, as the failure may be the lack of memory.
+int failed(const char* what) {
+  std::fprintf(stderr, "vornel10: %s\n", what);
+  act_on_signals_left(0);
+  return kFailedStatus;
+}
 
 // The program proper, once the console can be shown.
 int run(vornel::ConsoleBackend& backend) {
@@ -39,7 +58,7 @@ int run(vornel::ConsoleBackend& backend) {
     vornel::run_notes_repair(console, files, errors);
   });
   backend.finish(console.screen());
-  if (outcome.signal != 0) vornel::die_of_signal(outcome.signal);
+  act_on_signals_left(outcome.signal);
   return outcome.exit_status;
 }
 
@@ -52,21 +71,37 @@ const char* untypable_reason(vornel::HostFileSystem& host, const vornel::Command
          "cannot be typed at the program's prompt";
 }
 
+int check(const vornel::Command& command) {
+  vornel::NativeHostFileSystem host;
+  // The path comes in the locale's character set; it is looked up as if typed at the prompt.
+  std::optional<vornel::Text> typed = host.name_charset().to_cp437(command.check_path);
+  if (!typed) {
+    std::cerr << "vornel10: " << command.check_path << ": " << untypable_reason(host, command)
+              << '\n';
+    return vornel::kUsageStatus;
+  }
+  return vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), std::cout, std::cerr);
+}
+
+// The check's own failures are status 2, never 1: 1 tells a script to repair the data set.
+int check_command(const vornel::Command& command) {
+  try {
+    return check(command);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "vornel10: out of memory; the check did not finish\n");
+  } catch (const std::exception& unexpected) {
+    std::fprintf(stderr, "vornel10: the check did not finish: %s\n", unexpected.what());
+  } catch (...) {
+    std::fprintf(stderr, "vornel10: the check did not finish: an unexpected failure\n");
+  }
+  return vornel::kCheckUnreadable;
+}
+
 // Everything but the interactive repair: the check, the help, the version, a usage error.
 int run_command(const vornel::Command& command) {
   switch (command.kind) {
-    case vornel::CommandKind::kCheck: {
-      vornel::NativeHostFileSystem host;
-      // The path comes in the locale's character set; it is looked up as if typed at the prompt.
-      std::optional<vornel::Text> typed = host.name_charset().to_cp437(command.check_path);
-      if (!typed) {
-        std::cerr << "vornel10: " << command.check_path << ": " << untypable_reason(host, command)
-                  << '\n';
-        return vornel::kUsageStatus;
-      }
-      return vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), std::cout,
-                               std::cerr);
-    }
+    case vornel::CommandKind::kCheck:
+      return check_command(command);
     case vornel::CommandKind::kKeys:
       return vornel::run_key_probe(command.keys_log);
     case vornel::CommandKind::kHelp:
@@ -90,25 +125,31 @@ int program_main(const std::vector<std::string_view>& arguments) {
   // leaves window size changes to this program.
   const bool on_the_console =
       command.kind == vornel::CommandKind::kRepair || command.kind == vornel::CommandKind::kKeys;
-  if (on_the_console) vornel::install_interrupt_handlers();
-  if (command.kind != vornel::CommandKind::kRepair) {
-    try {
-      return run_command(command);
-    } catch (const std::exception& unexpected) {
-      std::fprintf(stderr, "vornel10: %s\n", unexpected.what());
-      return kFailedStatus;
-    }
+  if (on_the_console) {
+    vornel::install_interrupt_handlers();
+  } else {
+#ifndef _WIN32
+    // A report into a pipe that closes fails as a write to a full disk does.
+    vornel::ignore_write_signals();
+#endif
   }
+  // Nothing leaves main uncaught: each catch below runs after the terminal is given back.
   try {
+    if (command.kind != vornel::CommandKind::kRepair) return run_command(command);
     vornel::ConsoleBackend backend;
     return run(backend);
   } catch (const vornel::TerminalUnusable& unusable) {
-    std::fprintf(stderr, "vornel10: %s\n", unusable.what());
+    return failed(unusable.what());
+  } catch (const vornel::Interrupted& interrupted) {
+    act_on_signals_left(interrupted.signal);
     return kFailedStatus;
+  } catch (const std::bad_alloc&) {
+    return failed("out of memory");
   } catch (const std::exception& unexpected) {
-    // Reached only by a fault of the program itself; the terminal is back by now.
-    std::fprintf(stderr, "vornel10: %s\n", unexpected.what());
-    return kFailedStatus;
+    // Reached only by a fault of the program itself.
+    return failed(unexpected.what());
+  } catch (...) {
+    return failed("an unexpected failure ended the run");
   }
 }
 

@@ -2,10 +2,13 @@
 #include "services/platform/curses/terminal_screen.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -19,6 +22,7 @@
 #include "services/platform/curses/screen_as_text.h"
 #include "services/platform/curses/terminfo_string.h"
 #include "services/platform/posix/descriptor_output.h"
+#include "services/platform/posix/signal_handlers.h"
 #include "services/platform/terminal_unusable.h"
 #include "services/runtime/interrupts.h"
 
@@ -45,6 +49,15 @@ void send(std::string_view control) {
   [[maybe_unused]] bool sent = write_all(1, control.data(), control.size());
 }
 
+// True when the process may open no more files: a terminal description that cannot be read
+// for that is no unknown terminal.
+bool descriptors_run_out() {
+  const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (probe < 0) return errno == EMFILE || errno == ENFILE;
+  close(probe);
+  return false;
+}
+
 std::string terminal_name() {
   const char* name = std::getenv("TERM");
   return name != nullptr && *name != '\0' ? name : "(not set)";
@@ -63,6 +76,11 @@ TerminalScreen::TerminalScreen() : curses_(std::make_unique<Curses>()) {
   unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   curses_->screen = newterm(nullptr, stdout, stdin);
   if (curses_->screen == nullptr) {
+    if (descriptors_run_out()) {
+      throw TerminalUnusable(
+          "Too many open files: the description of the terminal cannot be read. Close other "
+          "programs or raise the limit of open files (ulimit -n), and run again.");
+    }
     throw TerminalUnusable("The terminal type " + terminal_name() +
                            " is not known here. Set TERM to the type of this terminal, for "
                            "example TERM=xterm-256color.");
@@ -105,11 +123,38 @@ void TerminalScreen::set_up() {
   curs_set(0);
   bkgdset(static_cast<chtype>(COLOR_PAIR(pair)) | ' ');
   forget_drawn_cells();
+  hold_terminal_across_stops([this] { put_back_for_stop(); }, [this] { take_back_after_stop(); });
+  draw();
+}
+
+// Before the process stops: the terminal as it was before the run, the shell's to use.
+void TerminalScreen::put_back_for_stop() {
+  if (finished_) return;
+  if (shape_set_ != 0) {
+    if (curses_->reset_style) {
+      send(*curses_->reset_style);
+    } else {
+      send_style(0);
+    }
+    shape_set_ = 0;
+  }
+  curs_set(1);
+  endwin();
+  if (curses_->meta) send(curses_->meta->put_back);
+}
+
+// Once continued: the run's modes again, and the whole screen drawn anew.
+void TerminalScreen::take_back_after_stop() {
+  if (finished_) return;
+  if (curses_->meta) send(curses_->meta->switch_on);
+  reset_prog_mode();
+  take_new_size();
   draw();
 }
 
 // Puts the terminal's modes back and lets go of it.
 void TerminalScreen::release() {
+  hold_terminal_across_stops({}, {});
   finished_ = true;
   endwin();
   put_back_meta_mode();
@@ -154,6 +199,8 @@ void TerminalScreen::take_new_size() {
 
 void TerminalScreen::finish(const ScreenModel& last_screen) {
   if (finished_) return;
+  // A stop requested from here on is acted on once the terminal is back (by main).
+  hold_terminal_across_stops({}, {});
   screen_ = last_screen;
   cursor_ = CursorShape::kHidden;
   draw();
@@ -215,6 +262,12 @@ SequenceTable TerminalScreen::key_sequences() const {
 void TerminalScreen::draw() {
   if (finished_) return;
   last_draw_ = std::chrono::steady_clock::now();
+  // Continued after a stop that was not this program's (SIGSTOP): the shell may have changed
+  // the terminal's modes and what it shows.
+  if (take_continued()) {
+    reset_prog_mode();
+    take_new_size();
+  }
   if (take_resize()) take_new_size();
   if (window_too_small(COLS, LINES)) {
     draw_size_notice();
