@@ -4,6 +4,7 @@
 // --check it reports what a repair would change; --keys shows what the terminal's keys give;
 // --help and --version explain the program.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -153,17 +154,43 @@ int program_main(const std::vector<std::string_view>& arguments) {
   }
 }
 
+// The status of a run that cannot go on at all: 2 for a check, whose 1 tells a script to
+// repair, else 1. Worked out from the arguments without allocating, before anything else.
+int g_status_when_stuck = kFailedStatus;
+
+template <typename Char>
+void note_status_when_stuck(int argc, Char** argv) {
+  static constexpr char kCheck[] = "--check";
+  for (int i = 1; i < argc; ++i) {
+    int same = 0;
+    while (same < 7 && argv[i][same] == static_cast<Char>(kCheck[same])) ++same;
+    if (same == 7) g_status_when_stuck = vornel::kCheckUnreadable;
+  }
+}
+
+// When not even an exception can be made (the memory for it is gone), the C++ run-time ends
+// the process through here instead of raising it.
+[[noreturn]] void cannot_go_on() {
+  static constexpr char kMessage[] = "vornel10: out of memory; the program cannot go on\n";
+  std::fwrite(kMessage, 1, sizeof kMessage - 1, stderr);
+  std::_Exit(g_status_when_stuck);
+}
+
 }  // namespace
 
 // The process-wide settings are made here and nowhere else (services/platform/native.h).
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
+  note_status_when_stuck(argc, argv);
+  std::set_terminate(cannot_go_on);
   vornel::set_up_process();
   const std::vector<std::string> arguments = vornel::arguments_in_utf8(argc, argv);
   return program_main(std::vector<std::string_view>(arguments.begin(), arguments.end()));
 }
 #else
 int main(int argc, char** argv) {
+  note_status_when_stuck(argc, argv);
+  std::set_terminate(cannot_go_on);
   vornel::set_up_process();
   return program_main(std::vector<std::string_view>(argv + 1, argv + argc));
 }
