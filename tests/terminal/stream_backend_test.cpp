@@ -251,14 +251,23 @@ TEST(RefusalOfLineTest, NamesTheLineAndWhatStopsItBeingTakenWhole) {
   const std::string fits(255, 'a');
   const Case cases[] = {
       {"255 characters fit", {fits, 0}, {fits}, std::nullopt},
-      {"256 characters do not", {fits + "a", 0}, {fits + "a"}, "line 3 of the input is longer "
+      {"256 characters do not",
+       {fits + "a", 0},
+       {fits + "a"},
+       "line 3 of the input is longer "
        "than the 255 characters the entry holds"},
-      {"bytes beyond those kept", {"a", 1}, {"a"}, "line 3 of the input is longer than the 255 "
+      {"bytes beyond those kept",
+       {"a", 1},
+       {"a"},
+       "line 3 of the input is longer than the 255 "
        "characters the entry holds"},
-      {"a character code page 437 lacks", {"a\xE2\x82\xAC", 0},
+      {"a character code page 437 lacks",
+       {"a\xE2\x82\xAC", 0},
        {"a", LineProblem::kNotInCodePage437, U'\u20AC'},
        "line 3 of the input holds a character that code page 437 lacks (U+20AC)"},
-      {"bytes not valid", {"a\xFF", 0}, {"a", LineProblem::kNotValidInLocale, 0},
+      {"bytes not valid",
+       {"a\xFF", 0},
+       {"a", LineProblem::kNotValidInLocale, 0},
        "line 3 of the input holds bytes that are not valid in the locale's character set"},
   };
   for (const Case& c : cases) {

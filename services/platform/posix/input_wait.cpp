@@ -13,7 +13,6 @@
 namespace vornel {
 
 InputReady wait_for_input(int fd, int timeout_ms) {
-  // The wake-up pipe first: a signal after the check below then wakes the poll.
   const int wake_fd = signal_wake_fd();
   for (;;) {
     honour_stop_request();

@@ -20,18 +20,15 @@ static_assert(kHangupSignal == SIGHUP && kInterruptSignal == SIGINT && kTerminat
 
 namespace {
 
-volatile int g_wake_read = -1;
-volatile int g_wake_write = -1;
-bool g_wake_tried = false;
+int g_wake_pipe[2] = {-1, -1};
 
 std::function<void()> g_release_terminal;
 std::function<void()> g_retake_terminal;
 
 void wake() {
-  const int write_end = g_wake_write;
-  if (write_end >= 0) {
+  if (g_wake_pipe[1] >= 0) {
     char byte = 1;
-    [[maybe_unused]] auto n = write(write_end, &byte, 1);
+    [[maybe_unused]] auto n = write(g_wake_pipe[1], &byte, 1);
   }
 }
 
@@ -89,6 +86,9 @@ void stop_the_process() {
 }  // namespace
 
 void install_interrupt_handlers() {
+  if (g_wake_pipe[0] < 0 && pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    g_wake_pipe[0] = g_wake_pipe[1] = -1;
+  }
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) catch_signal(signal, on_terminating_signal);
   catch_signal(SIGWINCH, on_resize_signal);
   // Job control is taken over only where curses would otherwise take it over.
@@ -108,20 +108,12 @@ void ignore_write_signals() {
 }
 
 int signal_wake_fd() {
-  if (!g_wake_tried) {
-    g_wake_tried = true;
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
-      g_wake_read = ends[0];
-      g_wake_write = ends[1];
-    }
-  }
-  return g_wake_read;
+  return g_wake_pipe[0];
 }
 
 void drain_signal_wake() {
   char drained[64];
-  while (g_wake_read >= 0 && read(g_wake_read, drained, sizeof drained) > 0) {
+  while (g_wake_pipe[0] >= 0 && read(g_wake_pipe[0], drained, sizeof drained) > 0) {
   }
 }
 

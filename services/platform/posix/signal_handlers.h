@@ -18,8 +18,9 @@ void install_interrupt_handlers();
 // Ignores SIGPIPE and SIGXFSZ alone, for the commands that only write a report.
 void ignore_write_signals();
 // A descriptor that becomes readable when any of the signals comes: key waits poll it beside
-// the keyboard. The pipe is made when first asked for, by the first wait, so that the files
-// the terminal's set-up opens come first; -1 when it cannot be made.
+// the keyboard. -1 before the handlers are installed, or when no descriptor was left for it
+// (the waits then rely on the interrupted poll alone). Where the pipe takes the last
+// descriptors, the terminal's set-up fails and says that too many files are open.
 int signal_wake_fd();
 // Empties the wake-up pipe, once a wait has seen it readable.
 void drain_signal_wake();
