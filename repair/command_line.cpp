@@ -148,7 +148,8 @@ Text help_text() {
          "  1      the run ended after an error report or a break, or redirected input ran\n"
          "         out at a key wait before any repair;\n"
          "         with --check: a repair would change blocks, or stop at a bad pointer\n"
-         "  2      bad arguments; with --check: the data set cannot be read\n"
+         "  2      bad arguments, or a script's path line the entry cannot take whole;\n"
+         "         with --check: the data set cannot be read, or the check did not finish\n"
          "  128+N  the run was ended by signal N\n";
 }
 
