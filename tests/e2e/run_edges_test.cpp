@@ -61,6 +61,11 @@ class ClosedStreams : public ::testing::TestWithParam<ClosedCase> {};
 // A closed input is input that has ended: the run ends at the banner's key wait.
 TEST_P(ClosedStreams, EndAsInputThatEndsAtAKeyWait) {
   const ClosedCase& c = GetParam();
+  if (driving_windows_program() && c.redirections.find(">&-") != std::string::npos) {
+    // Wine takes descriptors closed at its start for its own use; a Windows program has no
+    // closed streams, only missing handles (tests/win32/console/missing_handles_test.cpp).
+    GTEST_SKIP() << "wine uses the closed descriptors itself";
+  }
   TempFolder folder;
   const std::string line =
       "cd " + folder.typed() + " && exec " + program_shell_line() + " " + c.redirections;
@@ -77,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClosedStreams, ::testing::ValuesIn(kClosed), Cas
 class LongLines : public ::testing::TestWithParam<int> {};
 
 TEST_P(LongLines, AreReadInBoundedMemory) {
+  if (driving_windows_program()) GTEST_SKIP() << "no address-space limit for wine's programs";
   if (!prlimit_available()) GTEST_SKIP() << "prlimit is not installed";
   const std::string line(static_cast<std::size_t>(GetParam()) << 20, 'x');
   TempFolder folder;
@@ -99,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Megabytes, LongLines, ::testing::Values(1, 4, 16));
 // The check's report into a pipe whose reader is gone, with SIGPIPE at its default as a
 // shell leaves it: the same status and line as a full disk.
 TEST(CheckIntoAClosedPipe, EndsWithStatus2AndSaysTheReportWasNotWritten) {
+  if (driving_windows_program()) GTEST_SKIP() << "Windows programs get no SIGPIPE";
   TempFolder folder;
   write_set(folder, sample().set);
   int ends[2];
@@ -131,6 +138,7 @@ TEST(CheckIntoAClosedPipe, EndsWithStatus2AndSaysTheReportWasNotWritten) {
 // Under limits from too small to start to plenty: a status of 0 or 1 only with the whole
 // report, 2 with one line saying why, and never a crash.
 TEST(CheckUnderAMemoryLimit, SaysOneOrZeroOnlyWhenItChecked) {
+  if (driving_windows_program()) GTEST_SKIP() << "no address-space limit for wine's programs";
   if (!prlimit_available()) GTEST_SKIP() << "prlimit is not installed";
   TempFolder folder;
   write_set(folder, sample(9000).set);
