@@ -183,7 +183,7 @@ TEST_F(StopOnTheTerminal, TheTerminalIsTheShellsWhileStoppedAndTheScreenComesBac
 TEST_F(StopOnTheTerminal, StopsDuringTheHandBackLeaveTheTerminalAsItWas) {
   const std::string before = modes("before");
   ASSERT_FALSE(before.empty());
-  type("sh -c 'echo $$ > pid; exec " + program_path() + "'; echo $? > status");
+  type("sh -c 'echo $$ > pid; exec " + program_path() + "'");
   ASSERT_TRUE(session_.wait_for_text("Press any key to continue")) << session_.screen_text();
   std::optional<int> pid = number_in(file("pid"));
   ASSERT_TRUE(pid.has_value());
@@ -204,6 +204,8 @@ TEST_F(StopOnTheTerminal, StopsDuringTheHandBackLeaveTheTerminalAsItWas) {
     }
   }
   ASSERT_TRUE(reaches_state(*pid, '\0')) << session_.screen_text();
+  // The shell's status of the last job, which the last fg (or the program's line) waited for.
+  type("echo $? > status");
   std::optional<int> status = number_in(file("status"));
   ASSERT_TRUE(status.has_value()) << session_.screen_text();
   EXPECT_EQ(*status, 1) << "the break's status";
