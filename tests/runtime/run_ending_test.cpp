@@ -12,6 +12,7 @@
 
 #include "services/files/host_file_system.h"
 #include "services/runtime/fatal_report.h"
+#include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
@@ -196,9 +197,9 @@ class SignalledKeys : public fakes::ScriptedKeys {
  public:
   explicit SignalledKeys(bool at_discard) : ScriptedKeys(true), at_discard_(at_discard) {}
   void discard_typeahead() override {
-    if (at_discard_) throw Interrupted{SIGHUP};
+    if (at_discard_) throw Interrupted{kHangupSignal};
   }
-  KeyRead wait() override { throw Interrupted{SIGHUP}; }
+  KeyRead wait() override { throw Interrupted{kHangupSignal}; }
 
  private:
   bool at_discard_;
@@ -221,7 +222,7 @@ TEST(RunEnding, ASignalAtTheClosingPromptEndsAsThatSignalWithTheFilesClosed) {
         files.open_file("R", 3, folder.typed() + "/SOME.DAT", 16);
         body();
       });
-      EXPECT_EQ(outcome.signal, SIGHUP);
+      EXPECT_EQ(outcome.signal, kHangupSignal);
       EXPECT_EQ(host.open_descriptors(), 0u);
     }
   }
