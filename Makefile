@@ -117,7 +117,7 @@ mutate:
 # FUZZ_SECONDS on a copy of its corpus (the tree stays clean). An input that breaks a property
 # is kept in $(BUILD_FUZZ)/findings/. `make fuzz-long` runs them for FUZZ_LONG_SECONDS each.
 BUILD_FUZZ        ?= build-fuzz
-FUZZ_TARGETS      := names keys repair
+FUZZ_TARGETS      := names keys repair ending
 FUZZ_SECONDS      ?= 5
 FUZZ_LONG_SECONDS ?= 600
 FUZZ_FLAGS        ?= -timeout=10 -rss_limit_mb=2048

@@ -1,6 +1,7 @@
 // vornel-bench [--program PATH] [--dir DIR] [--individuals N] [--runs R] [--seed S]
 // Measures a repair of a large data set: the program with its standard streams redirected, the
-// program on an 80x25 pseudo-terminal, and the floor (the bare reads and writes) beside them.
+// program on an 80x25 pseudo-terminal, and the floor (the bare reads and writes) beside them;
+// then script lines of 1, 4 and 16 MB read by the program.
 // The program is looked for next to this tool and one folder up; the data set goes into
 // DIR (default: benchset/ one folder up from this tool). Not a test: `make bench` runs it.
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 
 #include "bench/data_files.h"
 #include "bench/floor_pass.h"
+#include "bench/long_lines.h"
 #include "bench/measure.h"
 #include "bench/report.h"
 
@@ -132,7 +134,9 @@ int bench(const Arguments& args) {
     results.redirected = measured[1];
     results.terminal = measured[2];
   }
-  return print_report(results) ? 0 : 1;
+  const bool reported = print_report(results);
+  const bool lines_read = !have_program || measure_long_lines(args.program, scratch);
+  return reported && lines_read ? 0 : 1;
 }
 
 }  // namespace

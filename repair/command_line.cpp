@@ -171,7 +171,8 @@ Text help_text() {
          "         key wait before any repair, or INDIV2.DAT was missing and nothing was\n"
          "         repaired; with --check: a repair would change blocks, stop, or repair\n"
          "         nothing\n"
-         "  2      bad arguments; with --check: the data set cannot be read\n"
+         "  2      bad arguments, or a script's path line the entry cannot take whole;\n"
+         "         with --check: the data set cannot be read, or the check did not finish\n"
          "  128+N  the run was ended by signal N\n";
 }
 

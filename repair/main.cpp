@@ -4,8 +4,10 @@
 // --check it reports what a repair would change; --keys shows what the terminal's keys give;
 // --help and --version explain the program.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@
 #include "services/platform/native.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/interrupts.h"
+#include "services/runtime/run_error.h"
 
 namespace {
 
@@ -35,12 +38,35 @@ void show_run_notes(const vornel::RunNotes& notes, vornel::Console& console,
                     const vornel::HostCharset& charset) {
   if (notes.lines().empty()) return;
   const bool on_terminal = console.input_is_terminal() && console.output_is_terminal();
+#ifdef _WIN32
+  // Code page 437 bytes shown as their letters on the console.
+  std::ostream& out = vornel::console_text_stream(on_terminal ? vornel::StandardStream::kOutput
+                                                              : vornel::StandardStream::kError);
+#else
   std::ostream& out = on_terminal ? std::cout : std::cerr;
+#endif
   for (const vornel::Text& line : notes.lines()) {
     const vornel::Text shown = vornel::shown_safely(line);
     out << "vornel10: " << charset.to_host(shown).value_or(shown) << '\n';
   }
   out.flush();
+}
+
+// A signal that came while the run ended, or a stop asked for during the hand-back of the
+// terminal, is acted on once the terminal is back.
+void act_on_signals_left(int signal) {
+  if (signal == 0) signal = vornel::pending_interrupt();
+  vornel::honour_stop_request();
+  if (signal != 0) vornel::die_of_signal(signal);
+}
+
+// A failure that left the program itself (never a planned ending): the terminal is back by
+// now, as the backend was destroyed on the way out. One line on standard error, written
+// without allocating, as the failure may be the lack of memory.
+int failed(const char* what) {
+  std::fprintf(stderr, "vornel10: %s\n", what);
+  act_on_signals_left(0);
+  return kFailedStatus;
 }
 
 // The program proper, once the console can be shown.
@@ -56,7 +82,7 @@ int run(vornel::ConsoleBackend& backend, const std::optional<vornel::Text>& give
   });
   backend.finish(console.screen());
   show_run_notes(errors.notes(), console, vornel::HostCharset::from_locale());
-  if (outcome.signal != 0) vornel::die_of_signal(outcome.signal);
+  act_on_signals_left(outcome.signal);
   return outcome.exit_status;
 }
 
@@ -83,32 +109,48 @@ std::string with_host_line_ends(const std::string& text) {
 #endif
 }
 
+int check(const vornel::Command& command) {
+  vornel::NativeHostFileSystem host;
+  // The path comes in the locale's character set; it is looked up as if typed at the prompt.
+  std::optional<vornel::Text> typed = host.name_charset().to_cp437(command.check_path);
+  if (!typed) {
+    std::cerr << "vornel10: " << command.check_path << ": "
+              << untypable_reason(host, command.check_path) << '\n';
+    return vornel::kUsageStatus;
+  }
+#ifdef _WIN32
+  // The report's code page 437 bytes shown as their letters on the console.
+  std::ostream& out = vornel::console_text_stream(vornel::StandardStream::kOutput);
+  std::ostream& errors = vornel::console_text_stream(vornel::StandardStream::kError);
+  const int status =
+      vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), out, errors);
+  out.flush();
+  errors.flush();
+  return status;
+#else
+  return vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), std::cout, std::cerr);
+#endif
+}
+
+// The check's own failures are status 2, never 1: 1 tells a script to repair the data set.
+int check_command(const vornel::Command& command) {
+  try {
+    return check(command);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "vornel10: out of memory; the check did not finish\n");
+  } catch (const std::exception& unexpected) {
+    std::fprintf(stderr, "vornel10: the check did not finish: %s\n", unexpected.what());
+  } catch (...) {
+    std::fprintf(stderr, "vornel10: the check did not finish: an unexpected failure\n");
+  }
+  return vornel::kCheckUnreadable;
+}
+
 // Everything but the interactive repair: the check, the help, the version, a usage error.
 int run_command(const vornel::Command& command) {
   switch (command.kind) {
-    case vornel::CommandKind::kCheck: {
-      vornel::NativeHostFileSystem host;
-      // The path comes in the locale's character set; it is looked up as if typed at the prompt.
-      std::optional<vornel::Text> typed = host.name_charset().to_cp437(command.check_path);
-      if (!typed) {
-        std::cerr << "vornel10: " << command.check_path << ": "
-                  << untypable_reason(host, command.check_path) << '\n';
-        return vornel::kUsageStatus;
-      }
-#ifdef _WIN32
-      // The report's code page 437 bytes shown as their letters on the console.
-      std::ostream& out = vornel::console_text_stream(vornel::StandardStream::kOutput);
-      std::ostream& errors = vornel::console_text_stream(vornel::StandardStream::kError);
-      const int status =
-          vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), out, errors);
-      out.flush();
-      errors.flush();
-      return status;
-#else
-      return vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), std::cout,
-                               std::cerr);
-#endif
-    }
+    case vornel::CommandKind::kCheck:
+      return check_command(command);
     case vornel::CommandKind::kKeys:
       return vornel::run_key_probe(command.keys_log);
     case vornel::CommandKind::kHelp:
@@ -132,14 +174,13 @@ int program_main(const std::vector<std::string_view>& arguments) {
   // leaves window size changes to this program.
   const bool on_the_console =
       command.kind == vornel::CommandKind::kRepair || command.kind == vornel::CommandKind::kKeys;
-  if (on_the_console) vornel::install_interrupt_handlers();
-  if (command.kind != vornel::CommandKind::kRepair) {
-    try {
-      return run_command(command);
-    } catch (const std::exception& unexpected) {
-      std::fprintf(stderr, "vornel10: %s\n", unexpected.what());
-      return kFailedStatus;
-    }
+  if (on_the_console) {
+    vornel::install_interrupt_handlers();
+  } else {
+#ifndef _WIN32
+    // A report into a pipe that closes fails as a write to a full disk does.
+    vornel::ignore_write_signals();
+#endif
   }
   // The path argument comes in the locale's character set, as --check's does.
   std::optional<vornel::Text> given_path;
@@ -152,17 +193,46 @@ int program_main(const std::vector<std::string_view>& arguments) {
       return vornel::kUsageStatus;
     }
   }
+  // Nothing leaves main uncaught: each catch below runs after the terminal is given back.
   try {
+    if (command.kind != vornel::CommandKind::kRepair) return run_command(command);
     vornel::ConsoleBackend backend;
     return run(backend, given_path);
   } catch (const vornel::TerminalUnusable& unusable) {
-    std::fprintf(stderr, "vornel10: %s\n", unusable.what());
+    return failed(unusable.what());
+  } catch (const vornel::Interrupted& interrupted) {
+    act_on_signals_left(interrupted.signal);
     return kFailedStatus;
+  } catch (const std::bad_alloc&) {
+    return failed("out of memory");
   } catch (const std::exception& unexpected) {
-    // Reached only by a fault of the program itself; the terminal is back by now.
-    std::fprintf(stderr, "vornel10: %s\n", unexpected.what());
-    return kFailedStatus;
+    // Reached only by a fault of the program itself.
+    return failed(unexpected.what());
+  } catch (...) {
+    return failed("an unexpected failure ended the run");
   }
+}
+
+// The status of a run that cannot go on at all: 2 for a check, whose 1 tells a script to
+// repair, else 1. Worked out from the arguments without allocating, before anything else.
+int g_status_when_stuck = kFailedStatus;
+
+template <typename Char>
+void note_status_when_stuck(int argc, Char** argv) {
+  static constexpr char kCheck[] = "--check";
+  for (int i = 1; i < argc; ++i) {
+    int same = 0;
+    while (same < 7 && argv[i][same] == static_cast<Char>(kCheck[same])) ++same;
+    if (same == 7) g_status_when_stuck = vornel::kCheckUnreadable;
+  }
+}
+
+// When not even an exception can be made (the memory for it is gone), the C++ run-time ends
+// the process through here instead of raising it.
+[[noreturn]] void cannot_go_on() {
+  static constexpr char kMessage[] = "vornel10: out of memory; the program cannot go on\n";
+  std::fwrite(kMessage, 1, sizeof kMessage - 1, stderr);
+  std::_Exit(g_status_when_stuck);
 }
 
 }  // namespace
@@ -170,6 +240,8 @@ int program_main(const std::vector<std::string_view>& arguments) {
 // The process-wide settings are made here and nowhere else (services/platform/native.h).
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
+  note_status_when_stuck(argc, argv);
+  std::set_terminate(cannot_go_on);
   vornel::set_up_process();
   std::vector<std::string> arguments = vornel::arguments_in_utf8(argc, argv);
   // "/?" asks for the help, as with every Windows program.
@@ -182,6 +254,8 @@ int wmain(int argc, wchar_t** argv) {
 }
 #else
 int main(int argc, char** argv) {
+  note_status_when_stuck(argc, argv);
+  std::set_terminate(cannot_go_on);
   vornel::set_up_process();
   return program_main(std::vector<std::string_view>(argv + 1, argv + argc));
 }

@@ -20,11 +20,22 @@ RunEnding::RunEnding(Console& console, RecordFiles& files, ErrorState& errors,
 
 RunOutcome RunEnding::run(const std::function<void()>& program) {
   try {
+    return end_of(program);
+  } catch (const Interrupted& interrupted) {
+    // A signal that an ending's own step met ends the run as that signal, files closed.
+    return end_by_signal(interrupted.signal);
+  }
+}
+
+RunOutcome RunEnding::end_of(const std::function<void()>& program) {
+  try {
     program();
   } catch (const RunEnded&) {
     return end_normally();
   } catch (const InputEnded&) {
     return end_at_end_of_input();
+  } catch (const LineRefused& refused) {
+    return end_at_refused_line(refused.reason);
   } catch (const RunError& raised) {
     return end_after_report(raised.number);
   } catch (const BreakTyped&) {
@@ -69,6 +80,17 @@ RunOutcome RunEnding::end_at_end_of_input() {
   return outcome(exit_status::kInputEnded, 0);
 }
 
+// Nothing was taken from the line: the script learns which line and why, and that nothing
+// was repaired.
+RunOutcome RunEnding::end_at_refused_line(const std::string& reason) {
+  errors_.begin_end_of_run();
+  errors_.set_error_number(0);
+  (void)close_every_file();
+  console_.flush();
+  notices_ << "vornel10: " << reason << kLineRefusedEnd << '\n' << std::flush;
+  return outcome(exit_status::kLineRefused, 0);
+}
+
 RunOutcome RunEnding::end_by_signal(int signal) {
   errors_.begin_end_of_run();
   (void)close_every_file();
@@ -98,16 +120,18 @@ std::uint16_t RunEnding::close_every_file() {
   return 0;
 }
 
+// Every step that reads the keys can meet a signal or a terminal that went away: each such
+// ending is the signal's, never an exception out of the ending.
 int RunEnding::closing_prompt() {
   if (!console_.input_is_terminal() || !console_.output_is_terminal()) return 0;
   console_.plain_line_break();
   console_.write_plain(kClosingPrompt);
   console_.flush();
-  std::this_thread::sleep_for(closing_pause_);
-  // Keys typed before the prompt was shown must not dismiss it.
-  console_.discard_typeahead();
-  if (pending_interrupt() != 0) return pending_interrupt();
   try {
+    std::this_thread::sleep_for(closing_pause_);
+    // Keys typed before the prompt was shown must not dismiss it.
+    console_.discard_typeahead();
+    if (pending_interrupt() != 0) return pending_interrupt();
     (void)console_.wait_key();
   } catch (const Interrupted& interrupted) {
     return interrupted.signal;

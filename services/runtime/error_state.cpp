@@ -22,6 +22,7 @@ CodePlace code_place_of(const Site& site) {
 
 void ErrorState::note_operation(const Site& where) {
   site_ = where;
+  honour_stop_request();
   if (!ending_) throw_if_interrupted();
 }
 

@@ -13,7 +13,10 @@ namespace {
 // atomics, lock-free, so both a handler and another thread may set them and main sees it.
 std::atomic<int> g_signal{0};
 std::atomic<bool> g_resized{false};
+std::atomic<bool> g_continued{false};
+std::atomic<bool> g_stop_requested{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+void (*g_stop_action)() = nullptr;
 
 }  // namespace
 
@@ -24,6 +27,31 @@ void note_terminating_signal(int signal) {
 
 void note_resize() {
   g_resized.store(true);
+}
+
+void note_continued() {
+  g_continued.store(true);
+}
+
+void note_stop_request() {
+  g_stop_requested.store(true);
+}
+
+bool take_continued() {
+  return g_continued.exchange(false);
+}
+
+void set_stop_action(void (*action)()) {
+  g_stop_action = action;
+}
+
+bool stop_requested() {
+  return g_stop_requested.load();
+}
+
+void honour_stop_request() {
+  if (!g_stop_requested.exchange(false)) return;
+  if (g_stop_action != nullptr) g_stop_action();
 }
 
 int pending_interrupt() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vornel {
@@ -51,6 +52,13 @@ struct BreakTyped {};
 
 // A key wait found no more redirected input: the run ends before any repair, and says so.
 struct InputEnded {};
+
+// Read line's line of redirected input cannot be taken whole as the entry (too long, or
+// holding what code page 437 or the locale's character set cannot give): the run ends before
+// the entry is used. reason names the line and the problem.
+struct LineRefused {
+  std::string reason;
+};
 
 // The program's normal end (end run): every file is closed and the run ends with exit code 0.
 struct RunEnded {};

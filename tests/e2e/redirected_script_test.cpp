@@ -205,7 +205,6 @@ struct LocaleCase {
 
 const LocaleCase kLocales[] = {
     {"Utf8", "C.UTF-8", "caf\xC3\xA9", "caf\xC3\xA9"},
-    {"Utf8DropsAByteNotValidInIt", "C.UTF-8", "caf\x82", "caf"},
     {"CLocalePassesBytes", "C", "caf\x82", "caf\x82"},
 };
 
@@ -232,6 +231,77 @@ TEST_P(Locales, TheEntryIsShownInTheLocalesSetAndTheAsciiPathRepaired) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Locales, ::testing::ValuesIn(kLocales), CaseName{});
+
+// A path line that the entry cannot take whole is refused, never cut or changed: the old
+// program's cut (the parent folder) or the line without what it lacks (another folder) would
+// name srv/paf here. Nothing is repaired, standard error names the line, and the status is 2.
+// Key-wait lines still take their first character, however long or odd the rest.
+struct RefusedCase {
+  const char* name;
+  std::string lang;
+  std::string script;
+  std::string refusal;  // empty: the script repairs srv/paf
+  friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// srv/paf and then "/." until the line is 256 bytes long.
+std::string path_of_256_bytes() {
+  std::string path = "srv/paf";
+  while (path.size() < 256) path += path.size() % 2 == 1 ? "/" : ".";
+  return path;
+}
+
+const std::string kTooLong = "longer than the 255 characters the entry holds";
+
+const RefusedCase kRefused[] = {
+    {"PathOf256Bytes", "C", "x\n" + path_of_256_bytes() + "\n",
+     "line 2 of the input is " + kTooLong},
+    {"PathOf256BytesAfterANotFound", "C", "x\nwrong\nR\n" + path_of_256_bytes() + "\n",
+     "line 4 of the input is " + kTooLong},
+    {"PathOfAMegabyte", "C", "x\nsrv/paf" + std::string(1 << 20, '/') + "\n",
+     "line 2 of the input is " + kTooLong},
+    {"PathWithTheEuroSign", "C.UTF-8", "x\nsrv/paf\xE2\x82\xAC\n",
+     "line 2 of the input holds a character that code page 437 lacks (U+20AC)"},
+    {"PathWithAByteNotValidInUtf8", "C.UTF-8",
+     "x\nsrv/pa\xFF"
+     "f\n",
+     "line 2 of the input holds bytes that are not valid in the locale's character set"},
+    {"PathCutShortAtItsEnd", "C.UTF-8", "x\nsrv/paf\xC3",
+     "line 2 of the input holds bytes that are not valid in the locale's character set"},
+    {"KeyWaitLineOfAMegabyteWithTheEuroSign", "C.UTF-8",
+     "\xE2\x82\xAC" + std::string(1 << 20, 'x') + "\nsrv/paf\n", ""},
+};
+
+class RefusedLines : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedLines, RefuseThePathLineWholeAndRepairNothing) {
+  const RefusedCase& c = GetParam();
+  if (!ScopedLocale(c.lang.c_str()).taken()) GTEST_SKIP() << "no locale " << c.lang;
+  if (driving_windows_program() && c.lang != "C") {
+    GTEST_SKIP() << "the Windows program's redirected streams are code page 437 bytes, where "
+                    "every byte is a character";
+  }
+  TwoSets sets;
+  const Checksums srv_before = checksums_of(sets.root.path() / "srv/paf");
+  const Checksums v_before = checksums_of(sets.root.path() / "v/paf");
+
+  ProcessEnd end = sets.run(c.script, c.lang);
+
+  if (c.refusal.empty()) {
+    EXPECT_EQ(end.status, 0) << end.errors;
+    EXPECT_EQ(end.output, repairs_srv(sets));
+    EXPECT_EQ(dataset::read_data_set(sets.root.path() / "srv/paf").notes,
+              dataset::expected_repair(sets.srv.set).notes);
+  } else {
+    EXPECT_EQ(end.status, exit_status::kLineRefused);
+    EXPECT_EQ(end.errors, "vornel10: " + c.refusal + std::string(kLineRefusedEnd) + "\n");
+    EXPECT_TRUE(end.output.ends_with(kPrompt)) << end.output;
+    EXPECT_EQ(checksums_of(sets.root.path() / "srv/paf"), srv_before);
+  }
+  EXPECT_EQ(checksums_of(sets.root.path() / "v/paf"), v_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedLines, ::testing::ValuesIn(kRefused), CaseName{});
 
 }  // namespace
 }  // namespace vornel::testing

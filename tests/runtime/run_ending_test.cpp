@@ -12,6 +12,7 @@
 
 #include "services/files/host_file_system.h"
 #include "services/runtime/fatal_report.h"
+#include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
@@ -173,6 +174,58 @@ TEST(RunEnding, AFileThatCannotBeClosedIsNoNormalEnd) {
   EXPECT_EQ(outcome.exit_status, 1);
   EXPECT_NE(ending.sink.stream().find(" of module VORNEL12 at address "), std::string::npos);
   EXPECT_EQ(ending.host.open_descriptors(), 0u);
+}
+
+// A script's path line refused: files closed, no prompt, the reason on standard error.
+TEST(RunEnding, ARefusedLineEndsWithStatus2AndItsReason) {
+  for (auto [input, output] : {std::pair{false, true}, {false, false}}) {
+    Ending ending(input, output);
+    RunOutcome outcome =
+        ending.run([](Ending&) { throw LineRefused{"line 2 of the input is odd"}; });
+    EXPECT_EQ(outcome.exit_status, exit_status::kLineRefused);
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(ending.host.open_descriptors(), 0u);
+    EXPECT_EQ(ending.sink.stream(), "");
+    EXPECT_EQ(ending.notices.str(),
+              "vornel10: line 2 of the input is odd" + std::string(kLineRefusedEnd) + "\n");
+  }
+}
+
+// Keys whose closing-prompt steps meet a terminating signal, as the terminal's keys do when
+// one comes during the discard of the keys typed ahead or during the wait.
+class SignalledKeys : public fakes::ScriptedKeys {
+ public:
+  explicit SignalledKeys(bool at_discard) : ScriptedKeys(true), at_discard_(at_discard) {}
+  void discard_typeahead() override {
+    if (at_discard_) throw Interrupted{kHangupSignal};
+  }
+  KeyRead wait() override { throw Interrupted{kHangupSignal}; }
+
+ private:
+  bool at_discard_;
+};
+
+TEST(RunEnding, ASignalAtTheClosingPromptEndsAsThatSignalWithTheFilesClosed) {
+  for (bool at_discard : {true, false}) {
+    SCOPED_TRACE(at_discard ? "at the discard" : "in the wait");
+    for (auto body : std::vector<std::function<void()>>{[] { throw BreakTyped{}; },
+                                                        [] { raise_error(error::kNoResume); }}) {
+      TempFolder folder;
+      NativeTestHost posix;
+      FaultInjectingHostFileSystem host{posix};
+      SignalledKeys keys(at_discard);
+      fakes::RecordingSink sink(true);
+      ErrorState errors;
+      Console console{sink, keys, errors};
+      RecordFiles files{host, errors};
+      RunOutcome outcome = RunEnding(console, files, errors, std::chrono::milliseconds{0}).run([&] {
+        files.open_file("R", 3, folder.typed() + "/SOME.DAT", 16);
+        body();
+      });
+      EXPECT_EQ(outcome.signal, kHangupSignal);
+      EXPECT_EQ(host.open_descriptors(), 0u);
+    }
+  }
 }
 
 }  // namespace

@@ -203,19 +203,76 @@ TEST(StreamKeysInput, AnInterruptedReadGoesOnAndAReadErrorEndsTheInput) {
   EXPECT_TRUE(keys.wait().end_of_input);
 }
 
+// The bytes of a line taken, or nothing.
+std::optional<std::string> bytes_of(std::optional<InputLine> line) {
+  if (!line) return std::nullopt;
+  return line->bytes;
+}
+
 TEST(InputLinesTest, ALineEndSplitAcrossReadsIsOneLineEnd) {
   InputLines lines;
   lines.add("a\r");
-  EXPECT_EQ(lines.take(), "a");
+  EXPECT_EQ(bytes_of(lines.take()), "a");
   EXPECT_FALSE(lines.has_line());
   lines.add("\nb");
   EXPECT_FALSE(lines.has_line()) << "b has no line end yet";
   lines.add("\n\r");
-  EXPECT_EQ(lines.take(), "b");
-  EXPECT_EQ(lines.take(), "");
+  EXPECT_EQ(bytes_of(lines.take()), "b");
+  EXPECT_EQ(bytes_of(lines.take()), "");
   lines.end();
   EXPECT_FALSE(lines.has_line());
   EXPECT_EQ(lines.take(), std::nullopt);
+}
+
+// However a long line arrives, only its first bytes are kept and the rest counted, and the
+// line after it is whole.
+TEST(InputLinesTest, ALongLineKeepsItsFirstBytesAndCountsTheRest) {
+  const std::size_t kept = InputLines::kKeptBytes;
+  const std::string long_line = std::string(kept, 'a') + std::string(3 * kept + 5, 'b');
+  for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, long_line.size()}) {
+    SCOPED_TRACE(piece);
+    const std::string input = long_line + "\r\nnext\n";
+    InputLines lines;
+    for (std::size_t at = 0; at < input.size(); at += piece) lines.add(input.substr(at, piece));
+    EXPECT_EQ(lines.take(), (InputLine{std::string(kept, 'a'), 3 * kept + 5}));
+    EXPECT_EQ(lines.take(), (InputLine{"next", 0}));
+    EXPECT_EQ(lines.take(), std::nullopt);
+  }
+}
+
+// Read line's line must fit the entry whole; the reason names the line by its number.
+TEST(RefusalOfLineTest, NamesTheLineAndWhatStopsItBeingTakenWhole) {
+  struct Case {
+    const char* name;
+    InputLine line;
+    DecodedLine decoded;
+    std::optional<std::string> refusal;
+  };
+  const std::string fits(255, 'a');
+  const Case cases[] = {
+      {"255 characters fit", {fits, 0}, {fits}, std::nullopt},
+      {"256 characters do not",
+       {fits + "a", 0},
+       {fits + "a"},
+       "line 3 of the input is longer "
+       "than the 255 characters the entry holds"},
+      {"bytes beyond those kept",
+       {"a", 1},
+       {"a"},
+       "line 3 of the input is longer than the 255 "
+       "characters the entry holds"},
+      {"a character code page 437 lacks",
+       {"a\xE2\x82\xAC", 0},
+       {"a", LineProblem::kNotInCodePage437, U'\u20AC'},
+       "line 3 of the input holds a character that code page 437 lacks (U+20AC)"},
+      {"bytes not valid",
+       {"a\xFF", 0},
+       {"a", LineProblem::kNotValidInLocale, 0},
+       "line 3 of the input holds bytes that are not valid in the locale's character set"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(refusal_of_line(3, c.line, c.decoded, 255), c.refusal) << c.name;
+  }
 }
 
 TEST(EntryOfLineTest, TheCLocalePassesBytesAsCodePage437) {
@@ -241,13 +298,45 @@ TEST_F(Utf8Streams, ALineIsDecodedIntoCodePage437) {
   for (const Case& c : cases) EXPECT_EQ(entry_of_line(c.line, *charset_), c.entry) << c.name;
 }
 
+// What decoding a line meets first is what a refusal names.
+TEST_F(Utf8Streams, DecodingNamesTheFirstProblemOfALine) {
+  struct Case {
+    const char* name;
+    std::string line;
+    LineProblem problem;
+    char32_t missing;
+  };
+  const Case cases[] = {
+      {"composed and decomposed letters", "caf\xC3\xA9 cafe\xCC\x81", LineProblem::kNone, 0},
+      {"euro sign", "a\xE2\x82\xAC", LineProblem::kNotInCodePage437, U'\u20AC'},
+      {"picture glyph of a control code", "a\xE2\x98\xBA", LineProblem::kNotInCodePage437,
+       U'\u263A'},
+      {"invalid byte", "a\xFF\xE2\x82\xAC", LineProblem::kNotValidInLocale, 0},
+      {"character cut short by an ASCII byte", "\xC3/srv", LineProblem::kNotValidInLocale, 0},
+      {"character cut short by the line end", "ab\xC3", LineProblem::kNotValidInLocale, 0},
+  };
+  for (const Case& c : cases) {
+    DecodedLine decoded = decode_line(c.line, *charset_);
+    EXPECT_EQ(decoded.problem, c.problem) << c.name;
+    EXPECT_EQ(decoded.missing, c.missing) << c.name;
+  }
+}
+
+// A key wait takes the first character it can; read line takes the whole line or refuses it.
 TEST_F(Utf8Streams, KeysAndLinesAreTakenInCodePage437) {
   Pipe pipe;
-  pipe.write_text("\xC3\xA9t\xC3\xA9\n\xC3\x89\xE2\x82\xAC\n");
+  pipe.write_text("\xE2\x82\xAC\xC3\xA9t\n\xC3\x89\n\xC3\x89\xE2\x82\xAC\n");
   pipe.close_write();
   StreamKeys keys(std::make_unique<DescriptorInput>(pipe.read_end), *charset_);
   EXPECT_EQ(keys.wait().key, "\x82");
   EXPECT_EQ(keys.read_line_bytes(), "\x90");
+  try {
+    (void)keys.read_line_bytes();
+    ADD_FAILURE() << "a line holding the euro sign was taken";
+  } catch (const LineRefused& refused) {
+    EXPECT_EQ(refused.reason,
+              "line 3 of the input holds a character that code page 437 lacks (U+20AC)");
+  }
   EXPECT_TRUE(keys.wait().end_of_input);
 }
 

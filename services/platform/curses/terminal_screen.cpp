@@ -2,10 +2,13 @@
 #include "services/platform/curses/terminal_screen.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -20,6 +23,7 @@
 #include "services/platform/curses/screen_as_text.h"
 #include "services/platform/curses/terminfo_string.h"
 #include "services/platform/posix/descriptor_output.h"
+#include "services/platform/posix/signal_handlers.h"
 #include "services/platform/terminal_unusable.h"
 #include "services/runtime/interrupts.h"
 
@@ -50,6 +54,15 @@ void send(int output, std::string_view control) {
   [[maybe_unused]] bool sent = write_all(output, control.data(), control.size());
 }
 
+// True when the process may open no more files: a terminal description that cannot be read
+// for that is no unknown terminal.
+bool descriptors_run_out() {
+  const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (probe < 0) return errno == EMFILE || errno == ENFILE;
+  close(probe);
+  return false;
+}
+
 std::string terminal_name() {
   const char* name = std::getenv("TERM");
   return name != nullptr && *name != '\0' ? name : "(not set)";
@@ -69,6 +82,11 @@ TerminalScreen::TerminalScreen(std::FILE* output) : curses_(std::make_unique<Cur
   curses_->output = fileno(output);
   curses_->screen = newterm(nullptr, output, stdin);
   if (curses_->screen == nullptr) {
+    if (descriptors_run_out()) {
+      throw TerminalUnusable(
+          "Too many open files: the description of the terminal cannot be read. Close other "
+          "programs or raise the limit of open files (ulimit -n), and run again.");
+    }
     throw TerminalUnusable("The terminal type " + terminal_name() +
                            " is not known here. Set TERM to the type of this terminal, for "
                            "example TERM=xterm-256color.");
@@ -111,11 +129,39 @@ void TerminalScreen::set_up() {
   curs_set(0);
   bkgdset(static_cast<chtype>(COLOR_PAIR(pair)) | ' ');
   forget_drawn_cells();
+  hold_terminal_across_stops([this] { put_back_for_stop(); }, [this] { take_back_after_stop(); });
+  draw();
+}
+
+// Before the process stops: the terminal as it was before the run, the shell's to use.
+void TerminalScreen::put_back_for_stop() {
+  if (finished_) return;
+  // The shape the user configured, as at the end of the run.
+  if (shape_set_ != 0) {
+    if (curses_->set_style) {
+      send_style(0);
+    } else if (curses_->reset_style) {
+      send(curses_->output, *curses_->reset_style);
+    }
+    shape_set_ = 0;
+  }
+  curs_set(1);
+  endwin();
+  if (curses_->meta) send(curses_->output, curses_->meta->put_back);
+}
+
+// Once continued: the run's modes again, and the whole screen drawn anew.
+void TerminalScreen::take_back_after_stop() {
+  if (finished_) return;
+  if (curses_->meta) send(curses_->output, curses_->meta->switch_on);
+  reset_prog_mode();
+  take_new_size();
   draw();
 }
 
 // Puts the terminal's modes back and lets go of it.
 void TerminalScreen::release() {
+  hold_terminal_across_stops({}, {});
   finished_ = true;
   endwin();
   put_back_meta_mode();
@@ -161,6 +207,8 @@ void TerminalScreen::take_new_size() {
 
 void TerminalScreen::finish(const ScreenModel& last_screen) {
   if (finished_) return;
+  // A stop requested from here on is acted on once the terminal is back (by main).
+  hold_terminal_across_stops({}, {});
   screen_ = last_screen;
   cursor_ = CursorShape::kHidden;
   draw();
@@ -225,6 +273,12 @@ SequenceTable TerminalScreen::key_sequences() const {
 void TerminalScreen::draw() {
   if (finished_) return;
   last_draw_ = std::chrono::steady_clock::now();
+  // Continued after a stop that was not this program's (SIGSTOP): the shell may have changed
+  // the terminal's modes and what it shows.
+  if (take_continued()) {
+    reset_prog_mode();
+    take_new_size();
+  }
   if (take_resize()) take_new_size();
   if (window_too_small(COLS, LINES) && !size_asked_) ask_to_grow();
   if (window_too_small(COLS, LINES)) {

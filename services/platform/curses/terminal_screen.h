@@ -3,7 +3,8 @@
 // the cursor hidden, or an underline or block; a notice while the terminal is smaller than
 // 80x25; Alt sent as ESC on the xterm family for the session; and at the end the terminal given
 // back as it was, with every row of the last screen left on it and the cursor on the line after its
-// last row that is not blank.
+// last row that is not blank. While it holds the terminal, a stop of job control puts the
+// terminal back first and takes it again, drawn anew, when the process continues.
 #pragma once
 
 #include <array>
@@ -56,6 +57,8 @@ class TerminalScreen final : public ScreenSink {
  private:
   void set_up();
   void release();
+  void put_back_for_stop();
+  void take_back_after_stop();
   void put_back_meta_mode();
   void leave_last_screen();
   void draw();

@@ -13,9 +13,11 @@
 namespace vornel {
 
 InputReady wait_for_input(int fd, int timeout_ms) {
+  const int wake_fd = signal_wake_fd();
   for (;;) {
+    honour_stop_request();
     throw_if_interrupted();
-    pollfd fds[2] = {{fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
+    pollfd fds[2] = {{fd, POLLIN, 0}, {wake_fd, POLLIN, 0}};
     int ready = ::poll(fds, 2, timeout_ms);  // a negative descriptor is skipped by poll
     if (ready < 0) {
       if (errno == EINTR) continue;

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string_view>
@@ -11,8 +12,29 @@
 
 namespace vornel {
 
+namespace {
+
+// A standard stream the process was started without gets the NUL device, as a closed one on
+// Linux gets /dev/null: input that has ended, output that goes nowhere. Then the C run-time's
+// stream has a descriptor to set the mode of.
+void give_missing_stream_nul(DWORD which, std::FILE* stream, const wchar_t* mode) {
+  HANDLE handle = GetStdHandle(which);
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE && _fileno(stream) >= 0) return;
+  HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+  if (nul != INVALID_HANDLE_VALUE) SetStdHandle(which, nul);
+  (void)_wfreopen(L"NUL", mode, stream);
+}
+
+}  // namespace
+
 void set_up_process() {
-  for (std::FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+  give_missing_stream_nul(STD_INPUT_HANDLE, stdin, L"rb");
+  give_missing_stream_nul(STD_OUTPUT_HANDLE, stdout, L"wb");
+  give_missing_stream_nul(STD_ERROR_HANDLE, stderr, L"wb");
+  for (std::FILE* stream : {stdin, stdout, stderr}) {
+    if (_fileno(stream) >= 0) _setmode(_fileno(stream), _O_BINARY);
+  }
 }
 
 std::vector<std::string> arguments_in_utf8(int argc, wchar_t** argv) {

@@ -7,8 +7,10 @@
 
 namespace vornel {
 
-// Puts standard input, output and error in binary mode, so bytes pass exactly as written (the
-// C run-time's text mode would turn each LF into CR LF and stop reading at Ctrl-Z).
+// Gives a standard stream the process has no handle for the NUL device (so a run whose input is
+// missing ends as input that has ended), then puts standard input, output and error in binary
+// mode, so bytes pass exactly as written (the C run-time's text mode would turn each LF into CR
+// LF and stop reading at Ctrl-Z).
 void set_up_process();
 
 // The arguments after the program's name, from their UTF-16 form in UTF-8, the character set
