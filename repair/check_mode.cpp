@@ -288,7 +288,7 @@ CheckResult check_data_set(HostFileSystem& host, const Text& entry) {
 }
 
 int run_check(HostFileSystem& host, const Text& entry, const HostCharset& streams,
-              std::ostream& out, std::ostream& errors) {
+              std::ostream& out, std::ostream& errors, bool summary_only) {
   // The data path in a line is shown in the streams' character set, as a transcript shows it.
   // Control bytes of a folder's name are shown escaped, so that they cannot act on a terminal.
   auto shown = [&](const Text& line) {
@@ -301,11 +301,13 @@ int run_check(HostFileSystem& host, const Text& entry, const HostCharset& stream
     return kCheckUnreadable;
   }
   // The folder as the host names it, which a name typed at the prompt may not spell exactly.
-  if (!result.folder.empty()) {
+  if (!result.folder.empty() && !summary_only) {
     const Text folder = host.name_charset().to_cp437(result.folder).value_or(result.folder);
     out << shown("Folder: " + folder) << '\n';
   }
-  for (const Text& line : result.report->lines()) out << shown(line) << '\n';
+  const std::vector<Text> lines =
+      summary_only ? result.report->summary_lines() : result.report->lines();
+  for (const Text& line : lines) out << shown(line) << '\n';
   out.flush();
   // A report that did not reach its reader must not pass for one that says all is well.
   if (!out) {

@@ -28,8 +28,9 @@ struct CheckResult {
 // errors, both in the streams' character set (the locale's on Linux, code page 437 bytes on
 // Windows, as the redirected screens are). Returns the exit status: the report's, or 2 when the
 // data set cannot be read or the report cannot be written.
+// summary_only: the counts alone, without the folder and the findings.
 [[nodiscard]] int run_check(HostFileSystem& host, const Text& entry, const HostCharset& streams,
-                            std::ostream& out, std::ostream& errors);
+                            std::ostream& out, std::ostream& errors, bool summary_only = false);
 
 inline constexpr int kCheckUnreadable = 2;
 

@@ -136,6 +136,12 @@ std::vector<Text> CheckReport::lines() const {
                     " with an error report (No RESUME): it repairs no later individual, and the "
                     "check goes no further either.");
   }
+  for (Text& line : summary_lines()) lines.push_back(std::move(line));
+  return lines;
+}
+
+std::vector<Text> CheckReport::summary_lines() const {
+  std::vector<Text> lines;
   Text individuals = "Individuals: " + number(individuals_);
   if (stop_) individuals += " (checked: RIN 1 to " + number(stop_->rin) + ")";
   lines.push_back(individuals);

@@ -77,6 +77,8 @@ class CheckReport {
   [[nodiscard]] std::int64_t rewrites() const { return rewrites_; }
   // The finding lines in the order the individuals come, then the summary.
   [[nodiscard]] std::vector<Text> lines() const;
+  // The summary alone: the counts.
+  [[nodiscard]] std::vector<Text> summary_lines() const;
   // 0 when a repair would change nothing and end normally; 1 when it would change a block, stop
   // at a pointer out of range, or not succeed. Broken chains alone leave it 0: a repair skips
   // them.

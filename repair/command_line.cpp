@@ -12,15 +12,16 @@ namespace vornel {
 
 namespace {
 
-enum class Option { kCheck, kKeys, kHelp, kVersion };
+enum class Option { kCheck, kSummary, kKeys, kHelp, kVersion };
 
 struct OptionName {
   std::string_view name;
   Option option;
 };
 
-constexpr std::array<OptionName, 4> kOptions{{
+constexpr std::array<OptionName, 5> kOptions{{
     {"--check", Option::kCheck},
+    {"--summary", Option::kSummary},
     {"--keys", Option::kKeys},
     {"--help", Option::kHelp},
     {"--version", Option::kVersion},
@@ -62,7 +63,10 @@ class Parser {
     if (version_) return {CommandKind::kVersion};
     if (check_ && keys_)
       return {CommandKind::kUsageError, {}, "--check and --keys exclude each other"};
-    if (check_) return {CommandKind::kCheck, *check_};
+    if (summary_ && !check_) {
+      return {CommandKind::kUsageError, {}, "--summary goes with --check PATH"};
+    }
+    if (check_) return {.kind = CommandKind::kCheck, .check_path = *check_, .summary = summary_};
     if (keys_) return {.kind = CommandKind::kKeys, .keys_log = *keys_};
     return {.kind = CommandKind::kRepair, .path = path_};
   }
@@ -93,6 +97,11 @@ class Parser {
       keys_ = equals == std::string_view::npos ? Text{} : Text{word.substr(equals + 1)};
       return;
     }
+    if (*found.option == Option::kSummary) {
+      if (equals != std::string_view::npos) error_ = "option '--summary' takes no argument";
+      summary_ = true;
+      return;
+    }
     if (*found.option != Option::kCheck) {
       if (equals != std::string_view::npos) {
         error_ = "option '" + Text{word.substr(0, equals)} + "' takes no argument";
@@ -118,6 +127,7 @@ class Parser {
 
   const std::vector<std::string_view>& arguments_;
   std::size_t next_ = 0;
+  bool summary_ = false;
   Text error_;
   bool operands_only_ = false;
   bool help_ = false;
@@ -135,15 +145,16 @@ Command parse_command_line(const std::vector<std::string_view>& arguments) {
 
 Text help_text() {
   return "Usage: vornel10 [PATH]\n"
-         "  or:  vornel10 --check PATH\n"
+         "  or:  vornel10 --check PATH [--summary]\n"
          "  or:  vornel10 --keys[=LOG]\n"
          "Repair the notes file NOTES2.DAT of a PAF data set in place: clear the stray bytes\n"
          "behind the end of each individual's notes. The program asks for the folder of the\n"
          "data set; with PATH the prompt comes filled with it (Enter takes it, and with input\n"
          "redirected it is the answer). Make a copy of the data set first.\n"
          "\n"
-         "  --check PATH  report what a repair of the data set in PATH would change, and\n"
-         "                change nothing\n"
+         "  --check PATH  report what a repair of the data set in PATH would change (each\n"
+         "                block with the stray bytes it clears), and change nothing\n"
+         "  --summary     with --check: the counts alone\n"
          "  --keys[=LOG]  show for each key pressed the bytes the terminal sends and the key\n"
          "                the program makes of them, until q is pressed twice; with LOG,\n"
          "                write each line to that file too\n"
@@ -193,7 +204,7 @@ Text version_text() {
 Text usage_text(const Text& error) {
   return "vornel10: " + error +
          "\n"
-         "Usage: vornel10 [PATH | --check PATH | --keys[=LOG] | --help | --version]\n"
+         "Usage: vornel10 [PATH | --check PATH [--summary] | --keys[=LOG] | --help | --version]\n"
          "Try 'vornel10 --help' for more information.\n";
 }
 

@@ -1,5 +1,5 @@
 // The program's command line: no arguments for the interactive repair, or the one argument PATH
-// (the repair, with the path prompt filled with PATH), or one of --check PATH,
+// (the repair, with the path prompt filled with PATH), or one of --check PATH [--summary],
 // --keys[=LOG] (the key probe), --help and --version in the usual long-option form (an unambiguous
 // abbreviation is taken, and --check=PATH too). The texts of the help, the version and the short
 // usage. Pure.
@@ -21,6 +21,7 @@ struct Command {
   Text error = {};                // for kUsageError: what is wrong, one line
   Text keys_log = {};             // for kKeys: the file that gets each line too; empty for none
   std::optional<Text> path = {};  // for kRepair: the path the prompt comes filled with
+  bool summary = false;           // for kCheck: the counts alone (--summary)
   friend bool operator==(const Command&, const Command&) = default;
 };
 

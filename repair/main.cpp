@@ -122,13 +122,14 @@ int check(const vornel::Command& command) {
   // The report's code page 437 bytes shown as their letters on the console.
   std::ostream& out = vornel::console_text_stream(vornel::StandardStream::kOutput);
   std::ostream& errors = vornel::console_text_stream(vornel::StandardStream::kError);
-  const int status =
-      vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), out, errors);
+  const int status = vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), out,
+                                       errors, command.summary);
   out.flush();
   errors.flush();
   return status;
 #else
-  return vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), std::cout, std::cerr);
+  return vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), std::cout, std::cerr,
+                           command.summary);
 #endif
 }
 

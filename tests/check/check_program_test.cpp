@@ -188,6 +188,21 @@ TEST_P(CheckProgram, ReportsOnStandardOutputAndExitsWithItsStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckProgram, ::testing::ValuesIn(kStatusCases), CaseName{});
 
+// --summary gives the counts alone, with the same status.
+TEST(CheckSummary, GivesTheCountsAloneWithTheSameStatus) {
+  TempFolder folder;
+  const std::string path = write(folder, small_set("a\0\0\0stray"sv, "b\0\0\0"sv));
+  ProcessOptions options;
+  options.arguments = {"--check", path, "--summary"};
+
+  ProcessEnd end = run_program("", options);
+
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.output,
+            "Individuals: 3\nWith notes: 2\nBlocks a repair would rewrite: 2\n"
+            "Blocks it would change: 1\nChains it would skip: 0\n");
+}
+
 struct OptionCase {
   const char* name;
   friend void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }

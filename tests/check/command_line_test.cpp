@@ -72,6 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"CheckWithoutPath",
                   {"--check"},
                   {K::kUsageError, "", "option '--check' requires an argument"}},
+        ParseCase{"CheckWithSummary",
+                  {"--check", "/srv/paf", "--summary"},
+                  {.kind = K::kCheck, .check_path = "/srv/paf", .summary = true}},
+        ParseCase{"SummaryBeforeCheck",
+                  {"--summary", "--check", "/srv/paf"},
+                  {.kind = K::kCheck, .check_path = "/srv/paf", .summary = true}},
+        ParseCase{"SummaryWithoutCheck",
+                  {"--summary"},
+                  {K::kUsageError, "", "--summary goes with --check PATH"}},
         ParseCase{"CheckTwice",
                   {"--check", "a", "--check=b"},
                   {K::kUsageError, "", "option '--check' is given more than once"}},
@@ -108,10 +117,11 @@ TEST(CommandLineTexts, HelpNamesEveryOptionAndTheExitStatuses) {
 }
 
 TEST(CommandLineTexts, UsageSaysWhatIsWrongAndWhereHelpIs) {
-  EXPECT_EQ(usage_text("unrecognized option '-h'"),
-            "vornel10: unrecognized option '-h'\n"
-            "Usage: vornel10 [PATH | --check PATH | --keys[=LOG] | --help | --version]\n"
-            "Try 'vornel10 --help' for more information.\n");
+  EXPECT_EQ(
+      usage_text("unrecognized option '-h'"),
+      "vornel10: unrecognized option '-h'\n"
+      "Usage: vornel10 [PATH | --check PATH [--summary] | --keys[=LOG] | --help | --version]\n"
+      "Try 'vornel10 --help' for more information.\n");
 }
 
 }  // namespace
