@@ -3,7 +3,8 @@
 #               makes the sample data set in build/sample/ and starts the program
 #   make test   installs what is missing (as root), builds, runs every test, then again under
 #               sanitizers, then the fuzz targets
-#   make bench  measures a repair of a large data set (not a test)
+#   make bench  measures repairs of a large and a family-sized data set, the start and a crowded
+#               folder, each beside its floor (not a test)
 #   make mutate plants small faults one at a time in a copy of the tree and reports each caught
 #               or missed by the tests (not part of `make test`)
 #   make package  builds the Debian package vornel10_*.deb in $(BUILD)/

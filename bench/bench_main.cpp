@@ -1,9 +1,12 @@
 // vornel-bench [--program PATH] [--dir DIR] [--individuals N] [--runs R] [--seed S]
-// Measures a repair of a large data set: the program with its standard streams redirected, the
-// program on an 80x25 pseudo-terminal, and the floor (the bare reads and writes) beside them;
-// then script lines of 1, 4 and 16 MB read by the program.
-// The program is looked for next to this tool and one folder up; the data set goes into
-// DIR (default: benchset/ one folder up from this tool). Not a test: `make bench` runs it.
+// Measures a repair of a large data set and of a family-sized one: the program with its
+// standard streams redirected, the program on an 80x25 pseudo-terminal, and the floor (the
+// bare reads and writes and the one flush) beside them; then the time to the banner beside a
+// bare program that shows it, and the family-sized set in a folder of 20,000 entries beside
+// the same in one of 10. The program is looked for next to this tool and one folder up; the
+// large data set goes into DIR (default: benchset/ one folder up from this tool), the others
+// beside it; then script lines of 1, 4 and 16 MB read by the program. Not a test: `make bench`
+// runs it.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -80,17 +84,24 @@ bool parse_arguments(int argc, char** argv, Arguments& args) {
 
 using Run = std::function<Measured()>;
 
+// A mode measured on a data set: the run, and the folder whose repair it is checked against
+// (none for a run that stops before the repair).
+struct Mode {
+  Run run;
+  std::string folder;
+};
+
 // One run on a fresh copy of the data set, checked against the expected repair.
-ModeResult run_once(const Arguments& args, const Run& run) {
-  reset_data_set(args.folder);
-  ModeResult one{run(), false, args.runs};
-  one.repaired = repaired_as_expected(args.folder);
+ModeResult run_once(const Arguments& args, const Mode& mode) {
+  if (!mode.folder.empty()) reset_data_set(mode.folder);
+  ModeResult one{mode.run(), mode.folder.empty(), args.runs};
+  if (!mode.folder.empty()) one.repaired = repaired_as_expected(mode.folder);
   return one;
 }
 
 // Takes turns between the modes, round after round, so that each meets the machine in the
 // same state; keeps each mode's run with the median time.
-std::vector<ModeResult> measure_modes(const Arguments& args, const std::vector<Run>& modes) {
+std::vector<ModeResult> measure_modes(const Arguments& args, const std::vector<Mode>& modes) {
   std::vector<std::vector<ModeResult>> all(modes.size());
   for (int round = 0; round < args.runs; ++round) {
     for (std::size_t m = 0; m < modes.size(); ++m) all[m].push_back(run_once(args, modes[m]));
@@ -105,38 +116,116 @@ std::vector<ModeResult> measure_modes(const Arguments& args, const std::vector<R
   return medians;
 }
 
-int bench(const Arguments& args) {
+std::string self_path() {
+  return fs::read_symlink("/proc/self/exe").string();
+}
+
+// The floor, the program redirected and the program on a terminal, on the data set in folder.
+std::vector<Mode> repair_modes(const Arguments& args, const std::string& folder) {
+  const std::string scratch = folder + "/run";
+  std::vector<Mode> modes = {{[=] {
+                                return run_redirected({self_path(), "--floor", folder}, "",
+                                                      scratch + ".out", scratch + ".err");
+                              },
+                              folder}};
+  if (access(args.program.c_str(), X_OK) != 0) return modes;
+  // An empty line for the banner's key, then the data path and Enter.
+  modes.push_back({[=] {
+                     return run_redirected({args.program}, "\n" + folder + "\n", scratch + ".out",
+                                           scratch + ".err");
+                   },
+                   folder});
+  modes.push_back({[=] { return run_on_terminal({args.program}, folder); }, folder});
+  return modes;
+}
+
+Results measure_set(const Arguments& args, const char* title, const DataSetFacts& facts,
+                    const std::string& folder, double redirected_aim, double terminal_aim) {
   Results results;
+  results.title = title;
+  results.redirected_aim = redirected_aim;
+  results.terminal_aim = terminal_aim;
   results.program = args.program;
-  std::fprintf(stderr, "vornel-bench: making the data set in %s\n", args.folder.c_str());
-  results.facts = make_data_set(args.folder, args.options);
-  const std::string scratch = args.folder + "/run";
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  std::vector<Run> modes = {[&] {
-    return run_redirected({self, "--floor", args.folder}, "", scratch + ".out", scratch + ".err");
-  }};
-  const bool have_program = access(args.program.c_str(), X_OK) == 0;
-  if (have_program) {
-    std::fprintf(stderr, "vornel-bench: measuring %s\n", args.program.c_str());
-    // An empty line for the banner's key, then the data path and Enter.
-    modes.push_back([&] {
-      return run_redirected({args.program}, "\n" + args.folder + "\n", scratch + ".out",
-                            scratch + ".err");
-    });
-    modes.push_back([&] { return run_on_terminal({args.program}, args.folder); });
-  }
-  rusage own{};
-  getrusage(RUSAGE_SELF, &own);
-  results.own_peak_kib = own.ru_maxrss;
-  const std::vector<ModeResult> measured = measure_modes(args, modes);
+  results.facts = facts;
+  const std::vector<ModeResult> measured = measure_modes(args, repair_modes(args, folder));
   results.floor = measured[0];
-  if (have_program) {
+  if (measured.size() == 3) {
     results.redirected = measured[1];
     results.terminal = measured[2];
   }
-  const bool reported = print_report(results);
-  const bool lines_read = !have_program || measure_long_lines(args.program, scratch);
-  return reported && lines_read ? 0 : 1;
+  return results;
+}
+
+// The family-sized data set, once in a folder with 10 entries and once in one with 20,000
+// (a download folder); returns the data set's folder in each.
+struct FamilyFolders {
+  std::string beside_few;
+  std::string beside_many;
+};
+
+void fill_folder(const fs::path& folder, int entries) {
+  fs::create_directories(folder);
+  for (int i = 1; i < entries; ++i) {  // the data set's own folder is the last entry
+    const fs::path entry = folder / ("download-" + std::to_string(i) + ".txt");
+    if (!fs::exists(entry)) std::ofstream(entry).put('x');
+  }
+}
+
+FamilyFolders make_family_folders(const std::string& base) {
+  FamilyFolders folders{base + "-beside-10/PAF", base + "-beside-20000/PAF"};
+  fill_folder(fs::path(folders.beside_few).parent_path(), 10);
+  fill_folder(fs::path(folders.beside_many).parent_path(), 20000);
+  return folders;
+}
+
+dataset::GenerateOptions family_options(std::uint32_t seed) {
+  dataset::GenerateOptions options;
+  options.seed = seed;
+  options.individuals = 5000;
+  options.without_notes_percent = 75;
+  options.longest_chain = 4;
+  options.interleave = 8;
+  return options;
+}
+
+StartResults measure_start(const Arguments& args, const FamilyFolders& family) {
+  const auto redirected_in = [&](const std::string& folder) {
+    return Mode{[=] {
+                  return run_redirected({args.program}, "\n" + folder + "\n", folder + "/run.out",
+                                        folder + "/run.err");
+                },
+                folder};
+  };
+  const std::vector<Mode> modes = {{[] {
+                                      return run_to_banner({self_path(), "--floor-banner"});
+                                    },
+                                    ""},
+                                   {[&] { return run_to_banner({args.program}); }, ""},
+                                   redirected_in(family.beside_few),
+                                   redirected_in(family.beside_many)};
+  const std::vector<ModeResult> measured = measure_modes(args, modes);
+  return {measured[0], measured[1], measured[2], measured[3]};
+}
+
+int bench(const Arguments& args) {
+  std::fprintf(stderr, "vornel-bench: making the data sets in %s*\n", args.folder.c_str());
+  const DataSetFacts large = make_data_set(args.folder, args.options);
+  const FamilyFolders family = make_family_folders(args.folder);
+  const DataSetFacts family_facts =
+      make_data_set(family.beside_few, family_options(args.options.seed));
+  (void)make_data_set(family.beside_many, family_options(args.options.seed));
+  const bool have_program = access(args.program.c_str(), X_OK) == 0;
+  if (have_program) std::fprintf(stderr, "vornel-bench: measuring %s\n", args.program.c_str());
+  rusage own{};
+  getrusage(RUSAGE_SELF, &own);
+  bool good = print_report(measure_set(args, "The large data set", large, args.folder, 1.05, 1.08));
+  good = print_report(measure_set(args, "A family-sized data set", family_facts, family.beside_few,
+                                  1.25, 1.35)) &&
+         good;
+  if (have_program) good = print_start_report(measure_start(args, family)) && good;
+  print_explanation(own.ru_maxrss);
+  if (have_program) good = measure_long_lines(args.program, args.folder + "/run") && good;
+  return good ? 0 : 1;
 }
 
 }  // namespace
@@ -145,6 +234,8 @@ int bench(const Arguments& args) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--floor")
     return vornel::bench::floor_pass(argv[2]);
+  if (argc == 2 && std::string_view(argv[1]) == "--floor-banner")
+    return vornel::bench::floor_banner();
   vornel::bench::Arguments args;
   if (!vornel::bench::parse_arguments(argc, argv, args)) {
     std::fputs(

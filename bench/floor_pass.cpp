@@ -1,4 +1,5 @@
-// The floor loop.
+// The floor loop: the reads and writes of a repair, and the one flush of the notes file that
+// the program makes before it calls the repair done.
 #include "bench/floor_pass.h"
 
 #include <fcntl.h>
@@ -50,8 +51,17 @@ int floor_pass(const std::string& folder) {
     const int first = decode(record + 90);
     if (first != 0) walk(notes, first);
   }
+  (void)fdatasync(notes);
   close(individuals);
   close(notes);
+  return 0;
+}
+
+int floor_banner() {
+  static const char kPrompt[] = "Press any key\r\n";
+  (void)!write(1, kPrompt, sizeof kPrompt - 1);
+  char key = 0;
+  (void)!read(0, &key, 1);
   return 0;
 }
 

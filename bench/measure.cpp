@@ -15,6 +15,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <string_view>
 
 #include "bench/terminal_script.h"
 
@@ -80,6 +82,25 @@ void reap(pid_t pid, Measured& out) {
   out.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Reads the terminal until the text shows; false when it closes first or after the limit.
+bool await_text(int master, std::string_view text) {
+  const Clock::time_point start = Clock::now();
+  std::string seen;
+  while (seen.find(text) == std::string::npos) {
+    if (seconds_between(start, Clock::now()) > kGiveUpSeconds) return false;
+    pollfd poller{master, POLLIN, 0};
+    const int ready = poll(&poller, 1, 100);
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready <= 0) continue;
+    char buffer[4096];
+    const ssize_t got = read(master, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    seen.append(buffer, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
 }  // namespace
 
 Measured run_redirected(const std::vector<std::string>& argv, const std::string& input,
@@ -132,6 +153,31 @@ Measured run_on_terminal(const std::vector<std::string>& argv, const std::string
   }
   close(master);
   reap(pid, out);
+  return out;
+}
+
+Measured run_to_banner(const std::vector<std::string>& argv) {
+  Measured out;
+  int master = -1;
+  winsize size{25, 80, 0, 0};
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) {
+    out.problem = "cannot open a pseudo-terminal";
+    return out;
+  }
+  if (pid == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    exec_child(argv);
+  }
+  if (!await_text(master, "any key")) out.problem = "no banner on the terminal";
+  out.seconds = seconds_between(start, Clock::now());
+  kill(pid, SIGKILL);
+  close(master);
+  reap(pid, out);
+  // Ended on purpose once the banner showed.
+  out.finished = out.problem.empty();
+  out.exit_code = 0;
   return out;
 }
 

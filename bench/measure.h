@@ -33,4 +33,8 @@ struct Measured {
 [[nodiscard]] Measured run_on_terminal(const std::vector<std::string>& argv,
                                        const std::string& line);
 
+// On the same pseudo-terminal: times from the start of the process to the banner's "any key"
+// on the terminal, then ends the process (the rest of its run is not measured).
+[[nodiscard]] Measured run_to_banner(const std::vector<std::string>& argv);
+
 }  // namespace vornel::bench

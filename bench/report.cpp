@@ -6,8 +6,8 @@
 namespace vornel::bench {
 namespace {
 
-constexpr double kRedirectedAim = 1.2;
-constexpr double kTerminalAim = 1.3;
+constexpr double kCrowdedFolderAim = 1.5;
+constexpr double kBannerAimSeconds = 0.001;  // the start within a millisecond of the floor's
 constexpr double kTerminalBytesAim = 64 * 1024;
 constexpr double kMemoryAimKib = 8 * 1024;
 
@@ -43,7 +43,7 @@ const char* verdict(bool met) {
 bool print_ratios(const char* name, const ModeResult& r, const ModeResult& floor, double aim) {
   const double time = r.measured.seconds / floor.measured.seconds;
   const double calls = syscalls(r.measured) / syscalls(floor.measured);
-  std::printf("  %-18s time %.2fx the floor (aim %.1fx: %s), system calls %.2fx\n", name, time, aim,
+  std::printf("  %-18s time %.2fx the floor (aim %.2fx: %s), system calls %.2fx\n", name, time, aim,
               verdict(time <= aim), calls);
   return time <= aim;
 }
@@ -52,8 +52,8 @@ bool print_ratios(const char* name, const ModeResult& r, const ModeResult& floor
 
 bool print_report(const Results& results) {
   const DataSetFacts& f = results.facts;
-  std::printf("vornel-bench: %d individuals, %d with notes, %d notes blocks; median of %d runs\n",
-              f.individuals, f.with_notes, f.blocks, results.floor.runs);
+  std::printf("\n%s: %d individuals, %d with notes, %d notes blocks; median of %d runs\n",
+              results.title, f.individuals, f.with_notes, f.blocks, results.floor.runs);
   std::printf("  %-18s %12s %9s %10s %12s %14s   %s\n", "per individual", "wall time", "reads",
               "writes", "written out", "peak memory", "repair right");
   print_row("floor", results.floor, f, false);
@@ -64,8 +64,8 @@ bool print_report(const Results& results) {
   print_row("redirected", *results.redirected, f, true);
   print_row("terminal 80x25", *results.terminal, f, true);
   std::printf("\n");
-  print_ratios("redirected", *results.redirected, results.floor, kRedirectedAim);
-  print_ratios("terminal 80x25", *results.terminal, results.floor, kTerminalAim);
+  print_ratios("redirected", *results.redirected, results.floor, results.redirected_aim);
+  print_ratios("terminal 80x25", *results.terminal, results.floor, results.terminal_aim);
   const auto bytes = static_cast<double>(results.terminal->measured.output_bytes);
   std::printf("  %-18s %.1f KiB written to the terminal (aim under 64 KiB: %s)\n", "", bytes / 1024,
               verdict(bytes < kTerminalBytesAim));
@@ -73,18 +73,50 @@ bool print_report(const Results& results) {
       std::max(results.redirected->measured.peak_kib, results.terminal->measured.peak_kib);
   std::printf("  %-18s %.1f MiB peak memory (aim under 8 MiB: %s)\n", "",
               static_cast<double>(peak) / 1024, verdict(static_cast<double>(peak) < kMemoryAimKib));
-  std::printf(
-      "\nTimes: the floor and the redirected run from start to end of the process; the\n"
-      "terminal run from the Enter after the path to the closing prompt. Reads and writes\n"
-      "are the read and write system calls the process made (/proc/PID/io). Written out:\n"
-      "standard output when redirected, everything sent to the terminal otherwise. Peak\n"
-      "memory is ru_maxrss of each process (this tool, which starts them, peaked at %.1f MiB).\n",
-      static_cast<double>(results.own_peak_kib) / 1024);
   const auto good = [](const ModeResult& r) {
     return r.repaired && r.measured.finished && r.measured.exit_code == 0 &&
            r.measured.problem.empty();
   };
   return good(results.floor) && good(*results.redirected) && good(*results.terminal);
+}
+
+bool print_start_report(const StartResults& r) {
+  const double banner = r.banner.measured.seconds;
+  const double floor = r.banner_floor.measured.seconds;
+  std::printf("\nThe start and the folder around the data set; median of %d runs\n", r.banner.runs);
+  std::printf("  %-18s %.2f ms, the floor %.2f ms: %.2fx, %.2f ms more (aim 1 ms more: %s)\n",
+              "banner shown", banner * 1e3, floor * 1e3, banner / floor, (banner - floor) * 1e3,
+              verdict(banner - floor <= kBannerAimSeconds));
+  const double many = r.beside_many.measured.seconds;
+  const double few = r.beside_few.measured.seconds;
+  std::printf("  %-18s %.2f ms, beside 10 entries %.2f ms: %.2fx (aim %.2fx: %s)\n",
+              "beside 20,000", many * 1e3, few * 1e3, many / few, kCrowdedFolderAim,
+              verdict(many / few <= kCrowdedFolderAim));
+  bool good = true;
+  for (const ModeResult* run : {&r.banner_floor, &r.banner, &r.beside_few, &r.beside_many}) {
+    if (!run->measured.problem.empty() || !run->measured.finished) {
+      std::printf("  %-18s a run ended badly: %s\n", "", run->measured.problem.c_str());
+      good = false;
+    }
+  }
+  if (!r.beside_few.repaired || !r.beside_many.repaired) {
+    std::printf("  %-18s a repair beside the other entries was not the expected one\n", "");
+    good = false;
+  }
+  return good;
+}
+
+void print_explanation(long own_peak_kib) {
+  std::printf(
+      "\nTimes: the floor and the redirected run from start to end of the process; the\n"
+      "terminal run from the Enter after the path to the closing prompt; the banner from\n"
+      "the start of the process to the banner's prompt on the terminal. The floor makes the\n"
+      "reads and writes of the repair and the one fdatasync; the banner's floor writes the\n"
+      "prompt. Reads and writes are the read and write system calls the process made\n"
+      "(/proc/PID/io). Written out: standard output when redirected, everything sent to the\n"
+      "terminal otherwise. Peak memory is ru_maxrss of each process (this tool, which starts\n"
+      "them, peaked at %.1f MiB).\n",
+      static_cast<double>(own_peak_kib) / 1024);
 }
 
 }  // namespace vornel::bench

@@ -66,11 +66,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Folders in the package are 0755 whatever the umask of the build.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-# The libraries the program links (libc, libstdc++, ncursesw) become the package's depends.
+# The shared libraries the program links (libc, libgcc_s, ncursesw; the C++ library is linked
+# in) become the package's depends.
 find_program(VORNEL_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(VORNEL_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libncursesw6, libtinfo6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libncursesw6, libtinfo6")
 endif()
 include(CPack)

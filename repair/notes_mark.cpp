@@ -1,6 +1,7 @@
 // Finding the end-of-notes mark and repairing the block that holds it.
 #include "repair/notes_mark.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -47,8 +48,8 @@ BlockFinding examine_block(std::string_view text, int carry) {
 
 Text repaired_text(std::string_view text, int mark_position) {
   auto kept = static_cast<std::size_t>(mark_position > 0 ? mark_position - 1 : 0);
-  Text repaired{text.substr(0, kept)};
-  repaired.resize(kNotesTextLength, '\0');
+  Text repaired(kNotesTextLength, '\0');
+  std::copy_n(text.begin(), std::min({kept, text.size(), repaired.size()}), repaired.begin());
   return repaired;
 }
 

@@ -20,18 +20,9 @@ TextVar& TextVar::operator=(Text text) {
   return *this;
 }
 
-bool TextVar::is_view() const {
-  return buffer_ != nullptr && buffer_->open;
-}
-
 Text TextVar::value() const {
   if (!is_view()) return text_;
   return buffer_->bytes.substr(offset_, width_);
-}
-
-std::string_view TextVar::bytes() const {
-  if (!is_view()) return text_;
-  return std::string_view(buffer_->bytes).substr(offset_, width_);
 }
 
 std::size_t TextVar::width() const {

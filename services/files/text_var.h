@@ -8,11 +8,10 @@
 #include <string_view>
 #include <utility>
 
+#include "services/files/record_buffer.h"
 #include "services/text.h"
 
 namespace vornel {
-
-struct RecordBuffer;  // a file's record buffer, shared with the views laid on it
 
 class TextVar {
  public:
@@ -25,10 +24,16 @@ class TextVar {
 
   // The bytes the variable holds now.
   Text value() const;
-  // The same bytes without a copy, valid until the variable or its record buffer changes.
-  std::string_view bytes() const;
+  // The same bytes without a copy, valid until the variable or its record buffer changes. A
+  // view always lies within its buffer (the views of a record are laid within its length),
+  // so it is taken as it is, without the checks of a substring: the pass reads views of each
+  // record it reads.
+  std::string_view bytes() const {
+    if (!is_view()) return text_;
+    return std::string_view(buffer_->bytes.data() + offset_, width_);
+  }
   // True while the variable is a view of an open file's record buffer.
-  bool is_view() const;
+  bool is_view() const { return buffer_ != nullptr && buffer_->open; }
   std::size_t width() const;
 
  private:

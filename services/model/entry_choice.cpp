@@ -2,6 +2,7 @@
 #include "services/model/entry_choice.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "services/charset/letter_case.h"
 
@@ -41,8 +42,33 @@ Wanted wanted_forms(const Text& typed, const HostCharset& charset) {
   return wanted;
 }
 
-Match match_of(const std::string& name, const Wanted& wanted, const HostCharset& charset) {
+bool is_printable_ascii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+// Whether the host's set reads each printable ASCII byte as that same character and the typed
+// component's host bytes are its own bytes. Then an entry of printable ASCII has its bytes as
+// its characters, composes to nothing else and folds only a to z, so the rules give the same
+// answer when it is compared as bytes, without converting it (a download folder holds
+// thousands of such names).
+bool ascii_compares_as_bytes(const Text& typed, const Wanted& wanted, const HostCharset& charset) {
+  if (!is_printable_ascii(typed) || wanted.host_bytes != typed) return false;
+  std::string bytes;
+  std::u32string characters;
+  for (char c = ' '; c <= '~'; ++c) {
+    bytes.push_back(c);
+    characters.push_back(static_cast<char32_t>(c));
+  }
+  return charset.characters_of(bytes) == characters;
+}
+
+Match match_of(const std::string& name, const Wanted& wanted, const HostCharset& charset,
+               bool ascii_as_bytes) {
   if (wanted.host_bytes && name == *wanted.host_bytes) return Match::kExact;
+  if (ascii_as_bytes && is_printable_ascii(name)) {
+    return equal_ignoring_ascii_case(name, *wanted.host_bytes) ? Match::kIgnoringCase
+                                                               : Match::kNone;
+  }
   if (auto characters = charset.characters_of(name)) {
     if (*characters == wanted.characters) return Match::kComposed;
     if (folded(*characters) == wanted.folded_characters) return Match::kIgnoringCase;
@@ -59,11 +85,12 @@ Match match_of(const std::string& name, const Wanted& wanted, const HostCharset&
 EntryChoice choose_entry(const std::vector<std::string>& names, const Text& typed_component,
                          const HostCharset& charset) {
   const Wanted wanted = wanted_forms(typed_component, charset);
+  const bool ascii_as_bytes = ascii_compares_as_bytes(typed_component, wanted, charset);
   Match best = Match::kNone;
   const std::string* chosen = nullptr;
   int equally_good = 0;
   for (const std::string& name : names) {
-    Match match = match_of(name, wanted, charset);
+    Match match = match_of(name, wanted, charset, ascii_as_bytes);
     if (match == Match::kNone || match < best) continue;
     if (match > best) {
       best = match;

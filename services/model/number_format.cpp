@@ -68,14 +68,19 @@ std::string magnitude(double value) {
 // they are: written straight out instead of through the general rounding above.
 constexpr double kLargestFixedWhole = 9999999;
 
-std::string whole_digits(std::uint32_t value) {
-  char digits[8];
-  char* start = digits + sizeof digits;
+// The sign's place, the digits and the blank after them, written into one text at once: the
+// progress display prints one for each repaired note.
+Text whole_number(bool negative, std::uint32_t value) {
+  char printed[10];  // sign, at most seven digits, blank
+  char* end = printed + sizeof printed;
+  char* start = end;
+  *--start = ' ';
   do {
     *--start = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value != 0);
-  return std::string(start, digits + sizeof digits);
+  *--start = negative ? '-' : ' ';
+  return Text(start, end);
 }
 
 }  // namespace
@@ -84,7 +89,7 @@ Text format_number(float number) {
   double value = number;
   double whole = std::fabs(value);
   if (whole >= 1 && whole <= kLargestFixedWhole && whole == std::floor(whole)) {
-    return (value < 0 ? "-" : " ") + whole_digits(static_cast<std::uint32_t>(whole)) + " ";
+    return whole_number(value < 0, static_cast<std::uint32_t>(whole));
   }
   char sign = std::signbit(value) && value != 0 ? '-' : ' ';
   return sign + magnitude(std::fabs(value)) + " ";
