@@ -12,6 +12,7 @@
 #include "tests/e2e/summary_model.h"
 #include "tests/files/temp_folder.h"
 #include "tests/repair/case_name.h"
+#include "tests/terminal/test_locales.h"
 #include "tools/dataset/expected_repair.h"
 #include "tools/dataset/files.h"
 #include "tools/dataset/generate.h"
@@ -80,6 +81,26 @@ TEST_P(Summary, TellsInPlainWordsWhatTheRunDid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Summary, ::testing::ValuesIn(kCases), CaseName{});
+
+// In a Latin-1 locale the folder's name is read and shown in Latin-1 bytes: e with an acute
+// accent is the one byte 0xE9 there.
+TEST(SummaryInLatin1, NamesTheFolderInTheLocalesBytes) {
+  if (driving_windows_program()) GTEST_SKIP() << "the Linux program's locales";
+  Latin1Locale latin1;
+  if (!latin1.built()) GTEST_SKIP() << "localedef cannot build " << Latin1Locale::kName;
+  testing_files::TempFolder root;
+  const fs::path folder = root.path() / "Ann Smith \xE9t\xE9";
+  const dataset::Generated data = generated(100);
+  dataset::write_data_set(folder, data.set);
+  ProcessOptions options;
+  options.prefix = {"/usr/bin/env", std::string("LC_ALL=") + Latin1Locale::kName,
+                    "LOCPATH=" + latin1.path()};
+
+  ProcessEnd end = run_program("\n" + folder.string() + "\n", options);
+
+  EXPECT_EQ(end.status, 0) << end.output << end.errors;
+  EXPECT_EQ(end.errors, summary_of(folder.string(), data.set));
+}
 
 TEST(SummaryAfterQuit, SaysNothingWasChanged) {
   testing_files::TempFolder root;
