@@ -302,7 +302,9 @@ int run_check(HostFileSystem& host, const Text& entry, const HostCharset& stream
   }
   // The folder as the host names it, which a name typed at the prompt may not spell exactly.
   if (!result.folder.empty() && !summary_only) {
-    const Text folder = host.name_charset().to_cp437(result.folder).value_or(result.folder);
+    Text folder = host.name_charset().to_cp437(result.folder).value_or(result.folder);
+    // A host with drive letters of its own spells its folders with backslashes.
+    if (host.own_drives()) std::replace(folder.begin(), folder.end(), '/', '\\');
     out << shown("Folder: " + folder) << '\n';
   }
   const std::vector<Text> lines =

@@ -331,9 +331,11 @@ TEST_P(PastedPath, EachWayInFindsTheDataSetAndChangesOnlyItsNotes) {
   EXPECT_EQ(check.status, c.repaired.empty() ? 2 : 1) << check.output << check.errors;
   // The check names the folder it read, the path given or a reading of it.
   if (!c.repaired.empty()) {
-    EXPECT_TRUE(check.output.starts_with(
-        "Folder: " + (root_.path() / c.repaired).parent_path().string() + "\n"))
-        << check.output;
+    // On Windows the folder comes with its drive (Z: for the Linux root) and backslashes.
+    std::string expected = (root_.path() / c.repaired).parent_path().string();
+    std::string folder = check.output.substr(0, check.output.find('\n'));
+    if (driving_windows_program()) std::replace(folder.begin(), folder.end(), '\\', '/');
+    EXPECT_TRUE(folder.starts_with("Folder: ") && folder.ends_with(expected)) << check.output;
   }
   EXPECT_EQ(read_tree(root_.path()), before) << "the check changed a file";
 

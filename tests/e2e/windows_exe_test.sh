@@ -36,7 +36,7 @@ fi
 
 # "/?" is the help, as with every Windows program.
 help=$(/usr/lib/wine/wine64 "$exe" '/?' </dev/null | head -n 1) || fail "/? failed"
-[ "$help" = "$(printf 'Usage: vornel10\r')" ] || fail "/? gave: $help"
+[ "$help" = "$(printf 'Usage: vornel10 [PATH]\r')" ] || fail "/? gave: $help"
 
 # --keys=LOG with letters beyond ASCII in the log's name: the log is made under that name.
 work=$(mktemp -d)
