@@ -58,7 +58,6 @@ class RepairPass : private ChainVisitor {
     data_path_ = data_path;
     open_files(data_path);
     const std::int32_t last_record = last_individual_record(count_individuals());
-    tally_.individuals = std::max(last_record - 1, 0);
     show_progress_screen();
     walk(last_record);
     finish();
@@ -141,7 +140,6 @@ class RepairPass : private ChainVisitor {
     tally_.writing = true;
     files_.write_record(kNotesFile, notes_record_of(block));
     tally_.writing = false;
-    ++tally_.rewritten;
     if (repaired != text) {
       ++tally_.changed;
       if (!changed_[static_cast<std::size_t>(block)]) ++tally_.changed_blocks;

@@ -13,15 +13,13 @@
 namespace vornel {
 
 struct PassTally {
-  std::int32_t individuals = 0;   // individual records the pass visits in all
   std::int64_t notes_blocks = 0;  // notes blocks in NOTES2.DAT when the pass began
   std::int32_t rin = 0;           // the individual being visited
   std::int16_t block = 0;         // the notes block being read or written
   bool writing = false;           // the operation under way is the write-back of a block
   std::int32_t visited = 0;       // individuals read so far
   std::int64_t with_notes = 0;
-  std::int64_t rewritten = 0;       // blocks written back
-  std::int64_t changed = 0;         // of them, those whose bytes changed: the notes mended
+  std::int64_t changed = 0;         // blocks written back with other bytes: the notes mended
   std::int64_t changed_blocks = 0;  // the blocks among them, each counted once
   std::int64_t broken = 0;          // chains left as they were
 };
