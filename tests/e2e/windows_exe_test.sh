@@ -50,8 +50,16 @@ waited=0
 until grep -q ready "$work/$log_name" 2>/dev/null || [ "$waited" -ge 200 ]; do
   sleep 0.1; waited=$((waited + 1))
 done
-# q twice ends the probe; a key more closes its window of its own.
-for key in a q q x; do tmux -L "$socket" send-keys "$key"; sleep 0.2; done
+# q twice ends the probe; a key more, once the window says so, closes its window of its own (a
+# key typed before that is typeahead, which the wait discards).
+for key in a q q; do tmux -L "$socket" send-keys "$key"; sleep 0.2; done
+waited=0
+until tmux -L "$socket" capture-pane -p | grep -qF "Press any key to close this window." ||
+  [ "$waited" -ge 200 ]; do
+  sleep 0.1; waited=$((waited + 1))
+done
+sleep 0.3
+tmux -L "$socket" send-keys x
 waited=0
 until [ -f "$work/rc" ] || [ "$waited" -ge 200 ]; do sleep 0.1; waited=$((waited + 1)); done
 [ "$(cat "$work/rc" 2>/dev/null)" = 0 ] || fail "--keys=LOG ended with: $(cat "$work/rc" 2>/dev/null)"
