@@ -269,7 +269,14 @@ bool RecordFiles::lock_file(std::int16_t number, HostLock lock, const Site& wher
     result = impl_->host.lock(file->fd, lock);
   } while (result == -EINTR);
   if (result == -EAGAIN) raise_error(error::kPermissionDenied);
-  return result == 0;
+  if (result == 0) return true;
+  // A file system that has no locks is used without them; any other refusal (the file gone
+  // from under its descriptor) ends the run as a refused transfer does.
+  if (result == -ENOLCK || result == -EINVAL || result == -ENOTSUP || result == -EOPNOTSUPP ||
+      result == -ENOSYS) {
+    return false;
+  }
+  raise_error(impl_->refused(*file, -result, FileAction::kRead));
 }
 
 FileIdentity RecordFiles::file_identity(std::int16_t number, const Site& where) {

@@ -65,7 +65,8 @@ class RecordFiles {
   [[nodiscard]] std::optional<std::pair<int, std::string>> held_entry(std::int16_t number) const;
   // Locks the open file against other programs for the rest of its open (an exclusive lock on
   // a file opened only for reading is a shared one). Raises 70 "Permission denied" when another
-  // program holds the file; false when the file system cannot lock at all.
+  // program holds the file, and the error of a refused read for any other refusal; false when
+  // the file system cannot lock at all.
   [[nodiscard]] bool lock_file(std::int16_t number, HostLock lock,
                                const Site& where = Site::current());
   // Which file is open under the number; raises 75 when the host cannot tell.

@@ -7,7 +7,8 @@
 // is held from the check on: its close at the end cannot lose anything and is passed over; the
 // notes file is never made by its random open, which finds it missing as "not found", and one
 // held by another program at the input open is in use, not missing; a lock that another program
-// holds stops the run, one that the file system cannot take is done without.
+// holds (or any other refusal of a lock) stops the run, one that the file system cannot take at
+// all is done without.
 #include "tests/faults/fault_oracle.h"
 
 #include <cerrno>
@@ -54,7 +55,11 @@ Expected after_hand_over(const std::vector<LoggedCall>& log, const PlannedFault&
   if (fault.error == 0) return Expected::kAsClean;
   if (call.kind == HostCall::kClose && !call.path.empty()) return Expected::kAsClean;
   if (call.kind == HostCall::kLock) {
-    return fault.error == EAGAIN ? Expected::kNoResume : Expected::kAsClean;
+    // A file system without locks is used without them; anything else stops the run.
+    const bool no_locks = fault.error == ENOLCK || fault.error == EINVAL ||
+                          fault.error == ENOTSUP || fault.error == EOPNOTSUPP ||
+                          fault.error == ENOSYS;
+    return no_locks ? Expected::kAsClean : Expected::kNoResume;
   }
   // A flush refused is a write refused, after every block is written; a file system that has
   // no flush (EINVAL) refuses nothing.
