@@ -2,13 +2,14 @@
 # vornel10-VERSION-windows-x86_64.zip holding one folder with the program, its guide of one
 # screen (ReadMe.txt) and the licence (LICENSE.txt). The program needs no installation and no
 # DLL beside it.
-# The exe's manifest (paths past 260 characters) and version information.
+# The exe's manifest (paths past 260 characters), version information and icon.
 enable_language(RC)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/vornel10.rc.in
   ${CMAKE_BINARY_DIR}/vornel10.rc @ONLY)
 target_sources(vornel10 PRIVATE ${CMAKE_BINARY_DIR}/vornel10.rc)
 set_property(SOURCE ${CMAKE_BINARY_DIR}/vornel10.rc APPEND PROPERTY OBJECT_DEPENDS
-  ${PROJECT_SOURCE_DIR}/packaging/windows/vornel10.manifest)
+  ${PROJECT_SOURCE_DIR}/packaging/windows/vornel10.manifest
+  ${PROJECT_SOURCE_DIR}/packaging/windows/vornel10.ico)
 
 install(TARGETS vornel10 RUNTIME DESTINATION .)
 # A plain guide of one screen and the licence, as Windows users open them: .txt names and CR LF
