@@ -7,16 +7,19 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/e2e/program_process.h"
+#include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
 #include "tests/support/watched_run.h"
 #include "tests/terminal/tmux/tmux_session.h"
 #include "tools/dataset/expected_repair.h"
+#include "tools/dataset/files.h"
 #include "tools/dataset/generate.h"
 
 namespace vornel::testing {
@@ -215,9 +218,10 @@ TEST(TerminalSize, ATooSmallTerminalIsAskedToGrowAndBackAtTheEnd) {
 
 // "vornel10 > log.txt" at a terminal: the screens are drawn on the terminal as in any run on it,
 // and the file gets the run's plain lines, as a redirected run writes them.
+// On Windows the screens go to the console (CONOUT$) and the run ends at once in a shared
+// console, as in a cmd window.
 TEST(OutputRedirectedAtATerminal, TheScreensAreOnTheTerminalAndTheLinesInTheFile) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  if (driving_windows_program()) GTEST_SKIP() << "the Windows console's screen is not this one";
   TempFolder folder;
   const dataset::Generated data = sample();
   write_set(folder, data.set);
@@ -241,6 +245,51 @@ TEST(OutputRedirectedAtATerminal, TheScreensAreOnTheTerminalAndTheLinesInTheFile
   EXPECT_EQ(after.notes, dataset::expected_repair(data.set).notes);
   EXPECT_EQ(after.individuals, data.set.individuals);
 }
+
+// The file of "vornel10 > log.txt" names a folder with a letter beyond ASCII ("¢", code page
+// 437's byte 155) in UTF-8, which Notepad and PowerShell read, on Windows as in a UTF-8 locale
+// on Linux; on Windows VORNEL10_CODE_PAGE=437 asks for the DOS byte instead.
+struct RedirectedLettersCase {
+  const char* name;
+  const char* code_page;  // VORNEL10_CODE_PAGE, empty for none
+  bool windows_only;
+  const char* folder_in_file;
+};
+
+class RedirectedLetters : public ::testing::TestWithParam<RedirectedLettersCase> {};
+
+TEST_P(RedirectedLetters, TheFileNamesTheFolderInTheAskedCharacterSet) {
+  const RedirectedLettersCase& c = GetParam();
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  if (c.windows_only && !driving_windows_program()) GTEST_SKIP() << "a setting of Windows";
+  TempFolder folder;
+  const dataset::Generated data = sample();
+  const std::string data_folder = folder.typed() + "/f\u00A2";
+  std::filesystem::create_directory(data_folder);
+  dataset::write_data_set(data_folder, data.set);
+  TmuxSession session;
+  session.run(program_shell_line() + " > log.txt",
+              {{"LC_ALL", "C.UTF-8"}, {"VORNEL10_CODE_PAGE", c.code_page}}, folder.typed());
+  ASSERT_TRUE(session.wait_for_text("Press any key to continue")) << session.screen_text();
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_text("Enter Drive:")) << session.screen_text();
+  session.send_text(data_folder);
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_text("**** ALL DONE ****")) << session.screen_text();
+  ASSERT_TRUE(session.wait_for_exit().has_value());
+  const std::string log = file_text(folder.typed() + "/log.txt");
+  EXPECT_NE(log.find("Data Files: " + folder.typed() + "/" + c.folder_in_file + "\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(dataset::read_data_set(data_folder).notes, dataset::expected_repair(data.set).notes);
+}
+
+const RedirectedLettersCase kRedirectedLetters[] = {
+    {"Utf8ByDefault", "", false, "f\xC2\xA2"},
+    {"CodePage437WhenAsked", "437", true, "f\x9B"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, RedirectedLetters, ::testing::ValuesIn(kRedirectedLetters),
+                         CaseName{});
 
 }  // namespace
 }  // namespace vornel::testing

@@ -20,6 +20,9 @@ done
 # Its manifest allows paths past 260 characters; its version information names it.
 grep -q longPathAware "$exe" || fail "$exe has no long-path-aware manifest"
 strings -el "$exe" | grep -qx "vornel10 1.2.0\|1.2.0" || fail "$exe has no version information"
+# Explorer shows the exe with its own icon: a group of icons among its resources.
+x86_64-w64-mingw32-windres -i "$exe" -O rc 2>/dev/null | grep -q 'RT_GROUP_ICON' ||
+  fail "$exe has no icon"
 
 version=$(/usr/lib/wine/wine64 "$exe" --version | head -n 1)
 [ "$version" = "$(printf 'vornel10 1.2\r')" ] || fail "--version gave: $version"

@@ -7,8 +7,10 @@
 #include <streambuf>
 #include <string>
 
+#include "services/charset/utf16.h"
 #include "services/model/drawn_cells.h"
 #include "services/platform/win32/handle_output.h"
+#include "services/platform/win32/redirected_charset.h"
 
 namespace vornel {
 namespace {
@@ -29,7 +31,10 @@ std::wstring console_text_of(const std::string& bytes) {
 
 class ConsoleTextBuffer final : public std::streambuf {
  public:
-  explicit ConsoleTextBuffer(void* handle) : handle_(handle), console_(is_console(handle)) {}
+  explicit ConsoleTextBuffer(void* handle)
+      : handle_(handle),
+        console_(is_console(handle)),
+        utf8_(!console_ && !redirected_output_charset(handle).passes_bytes()) {}
 
  protected:
   int_type overflow(int_type c) override {
@@ -51,6 +56,9 @@ class ConsoleTextBuffer final : public std::streambuf {
       DWORD done = 0;
       written =
           WriteConsoleW(handle_, text.data(), static_cast<DWORD>(text.size()), &done, nullptr) != 0;
+    } else if (handle_ != nullptr && utf8_) {
+      const std::string text = utf8_of_utf16(console_text_of(pending_)).value_or(pending_);
+      written = HandleOutput(handle_).write_all(text);
     } else if (handle_ != nullptr) {
       written = HandleOutput(handle_).write_all(pending_);
     }
@@ -62,6 +70,7 @@ class ConsoleTextBuffer final : public std::streambuf {
   static constexpr std::size_t kFlushAt = 4096;
   void* handle_;
   bool console_;
+  bool utf8_;  // redirected into a file: each byte as its letter in UTF-8
   std::string pending_;
 };
 
