@@ -28,6 +28,9 @@ std::string scratch_path(const char* what) {
 
 [[noreturn]] void exec_child(int input_fd, const std::string& out, const std::string& err,
                              const std::vector<std::string>& argv, const ProcessOptions& options) {
+  // The Windows program writes UTF-8 into a file unless asked for the DOS bytes, which these
+  // tests compare with the Linux program's; a test may set the variable otherwise, or unset it.
+  if (driving_windows_program()) setenv("VORNEL10_CODE_PAGE", "437", 1);
   for (const auto& [name, value] : options.environment) {
     if (value.empty()) {
       unsetenv(name.c_str());

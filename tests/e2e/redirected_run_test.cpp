@@ -120,21 +120,35 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName{});
 
 // --check names the data path in the character set of the streams, as a transcript does: the
-// locale's on Linux (UTF-8 here), code page 437 bytes on Windows.
-TEST(CheckCommand, NamesAnAccentedPathInTheStreamsSet) {
+// locale's on Linux (UTF-8 here); on Windows UTF-8 in a file, or code page 437 bytes when
+// VORNEL10_CODE_PAGE=437 asks for them (as these tests do unless they say otherwise).
+struct AccentedCheckCase {
+  const char* name;
+  const char* code_page;  // VORNEL10_CODE_PAGE for the Windows program; empty unsets it
+  const char* shown_on_windows;
+};
+
+class CheckCommandSet : public ::testing::TestWithParam<AccentedCheckCase> {};
+
+TEST_P(CheckCommandSet, NamesAnAccentedPathInTheStreamsSet) {
   TempFolder folder;
   std::filesystem::create_directory(folder.path() / "n\xC3\xA9");
   ProcessOptions options;
   options.arguments = {"--check", folder.typed() + "/n\xC3\xA9"};
-  options.environment = {{"LC_ALL", "C.UTF-8"}};
+  options.environment = {{"LC_ALL", "C.UTF-8"}, {"VORNEL10_CODE_PAGE", GetParam().code_page}};
 
   ProcessEnd end = run_program("", options);
 
-  const std::string shown = driving_windows_program() ? "n\x82" : "n\xC3\xA9";
+  const std::string shown = driving_windows_program() ? GetParam().shown_on_windows : "n\xC3\xA9";
   EXPECT_EQ(end.status, 2);
   EXPECT_EQ(end.errors,
             "vornel10: NOTES2.DAT in " + folder.typed() + "/" + shown + "\\: File not found\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckCommandSet,
+                         ::testing::Values(AccentedCheckCase{"CodePage437Asked", "437", "n\x82"},
+                                           AccentedCheckCase{"Utf8InAFile", "", "n\xC3\xA9"}),
+                         CaseName{});
 
 TEST(RedirectedFatal, InputEndingAtThePathPromptEndsWithNoResume) {
   ProcessEnd end = run_program("\n");

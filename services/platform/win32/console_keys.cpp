@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -29,20 +30,23 @@ ConsoleKeyEvent event_of(const KEY_EVENT_RECORD& record) {
 ConsoleKeys::ConsoleKeys(void* console_input, std::function<void()> on_resize)
     : input_(console_input), on_resize_(std::move(on_resize)) {
   DWORD mode = 0;
-  if (GetConsoleMode(input_, &mode)) {
-    saved_mode_ = mode;
-    mode_saved_ = true;
-    // Processed input off makes Ctrl-C a key; line and echo input off give each key at once.
-    // The user's quick-edit and insert settings are kept as they were.
-    DWORD run_mode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS |
-                     (mode & (ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE));
-    // Left as it was, Ctrl-C would end the process in the middle of a write and each key
-    // would wait for Enter: the run does not start.
-    if (SetConsoleMode(input_, run_mode) == 0) {
-      throw TerminalUnusable("The console's input mode cannot be set (Windows error " +
-                             std::to_string(GetLastError()) + ").");
-    }
+  // Without the console's own mode it could be neither set for the run nor given back.
+  if (GetConsoleMode(input_, &mode) == 0) {
+    throw TerminalUnusable("The console's input mode cannot be read (Windows error " +
+                           std::to_string(GetLastError()) + ").");
   }
+  saved_mode_ = mode;
+  // Processed input off makes Ctrl-C a key; line and echo input off give each key at once.
+  // The user's quick-edit and insert settings are kept as they were.
+  const DWORD run_mode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS |
+                         (mode & (ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE));
+  // Left as it was, Ctrl-C would end the process in the middle of a write and each key
+  // would wait for Enter: the run does not start.
+  if (SetConsoleMode(input_, run_mode) == 0) {
+    throw TerminalUnusable("The console's input mode cannot be set (Windows error " +
+                           std::to_string(GetLastError()) + ").");
+  }
+  mode_saved_ = true;
   want_break_keys(true);
 }
 
@@ -52,7 +56,14 @@ ConsoleKeys::~ConsoleKeys() {
 
 void ConsoleKeys::restore() {
   want_break_keys(false);
-  if (mode_saved_) SetConsoleMode(input_, saved_mode_);
+  if (mode_saved_ && SetConsoleMode(input_, saved_mode_) == 0) {
+    // The console keeps the run's mode (no echo, each key at once): the user is told why.
+    std::fprintf(stderr,
+                 "vornel10: the console's input mode could not be given back (Windows error "
+                 "%lu); close this window if typing shows nothing\n",
+                 GetLastError());
+    std::fflush(stderr);
+  }
   mode_saved_ = false;
 }
 

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ std::wstring row_text(const ScreenModel& screen, int row) {
   return text;
 }
 
+void report_refusal(const char* what, DWORD error) {
+  std::fprintf(stderr, "vornel10: %s (Windows error %lu)\n", what, error);
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 ConsoleScreen::ConsoleScreen(void* output) : output_(output) {
@@ -46,8 +52,14 @@ ConsoleScreen::ConsoleScreen(void* output) : output_(output) {
   saved_cursor_size_ = cursor.dwSize;
   saved_cursor_visible_ = cursor.bVisible != 0;
   // Processed output, so that a beep (BEL) sounds rather than showing a glyph; the screen
-  // itself is drawn cell by cell, which no output mode changes.
-  SetConsoleMode(output_, mode | ENABLE_PROCESSED_OUTPUT);
+  // itself is drawn cell by cell, which no output mode changes. A console that refuses keeps
+  // its own mode, and then the beeps write nothing.
+  if ((mode & ENABLE_PROCESSED_OUTPUT) != 0) {
+    beeps_ = true;
+  } else if (SetConsoleMode(output_, mode | ENABLE_PROCESSED_OUTPUT) != 0) {
+    beeps_ = true;
+    mode_changed_ = true;
+  }
   window_ = Window{};  // draw() takes the window afresh and clears it
   draw();
 }
@@ -70,7 +82,7 @@ void ConsoleScreen::flush(const ScreenModel& screen, CursorShape cursor) {
 }
 
 void ConsoleScreen::beep() {
-  if (finished_) return;
+  if (finished_ || !beeps_) return;
   DWORD written = 0;
   WriteConsoleW(output_, L"\a", 1, &written, nullptr);
 }
@@ -131,8 +143,12 @@ void ConsoleScreen::draw_cells() {
     }
     SMALL_RECT region{coordinate(window_.left + span.first), coordinate(window_.top + span.row),
                       coordinate(window_.left + span.last), coordinate(window_.top + span.row)};
-    WriteConsoleOutputW(output_, cells.data(), COORD{coordinate(span.last - span.first + 1), 1},
-                        COORD{0, 0}, &region);
+    if (WriteConsoleOutputW(output_, cells.data(), COORD{coordinate(span.last - span.first + 1), 1},
+                            COORD{0, 0}, &region) == 0) {
+      // What the window shows is no longer known: the next draw writes every cell again.
+      drawn_.forget();
+      return;
+    }
   }
 }
 
@@ -150,7 +166,8 @@ void ConsoleScreen::place_cursor() {
 void ConsoleScreen::set_cursor_info(bool visible, unsigned size) {
   if (cursor_size_set_ == size && cursor_visible_set_ == visible) return;
   const CONSOLE_CURSOR_INFO info{size, visible ? TRUE : FALSE};
-  SetConsoleCursorInfo(output_, &info);
+  // Refused, it is tried again at the next draw.
+  if (SetConsoleCursorInfo(output_, &info) == 0) return;
   cursor_size_set_ = size;
   cursor_visible_set_ = visible;
 }
@@ -178,9 +195,19 @@ void ConsoleScreen::finish(const ScreenModel& last_screen) {
   draw();
   finished_ = true;
   leave_last_screen();
+  give_back_cursor_and_mode();
+}
+
+// The cursor as the console had it, and its output mode when the run changed it; what the
+// console refuses is said on standard error, so the user knows why the window looks wrong.
+void ConsoleScreen::give_back_cursor_and_mode() {
   const CONSOLE_CURSOR_INFO cursor{saved_cursor_size_, saved_cursor_visible_ ? TRUE : FALSE};
-  SetConsoleCursorInfo(output_, &cursor);
-  SetConsoleMode(output_, saved_mode_);
+  if (SetConsoleCursorInfo(output_, &cursor) == 0) {
+    report_refusal("the console's cursor could not be shown again", GetLastError());
+  }
+  if (mode_changed_ && SetConsoleMode(output_, saved_mode_) == 0) {
+    report_refusal("the console's output mode could not be given back", GetLastError());
+  }
 }
 
 // After the run every row of the last screen down to its last one that is not blank stays

@@ -58,9 +58,12 @@ class ConsoleScreen final : public ScreenSink {
   void set_cursor_info(bool visible, unsigned size);
   void clear_window();
   void leave_last_screen();
+  void give_back_cursor_and_mode();
 
   void* output_;
   unsigned long saved_mode_ = 0;
+  bool mode_changed_ = false;  // processed output was set for the run
+  bool beeps_ = false;         // the output mode makes a BEL sound
   unsigned saved_cursor_size_ = 25;
   bool saved_cursor_visible_ = true;
   bool finished_ = false;

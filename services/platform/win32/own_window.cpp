@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "services/platform/win32/owned_handle.h"
+
 namespace vornel {
 namespace {
 
@@ -33,47 +35,31 @@ bool console_is_own() {
   return GetConsoleProcessList(processes, 2) == 1;
 }
 
-// A handle of the console's input or screen, closed at the end of its scope.
-class ConsoleHandle {
- public:
-  explicit ConsoleHandle(const wchar_t* name)
-      : handle_(CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, 0, nullptr)) {}
-  ~ConsoleHandle() {
-    if (usable()) CloseHandle(handle_);
-  }
-  ConsoleHandle(const ConsoleHandle&) = delete;
-  ConsoleHandle& operator=(const ConsoleHandle&) = delete;
-  [[nodiscard]] bool usable() const { return handle_ != INVALID_HANDLE_VALUE; }
-  [[nodiscard]] HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
 }  // namespace
 
 void keep_own_window_open() {
   if (!console_is_own()) return;
-  const ConsoleHandle output(L"CONOUT$");
-  const ConsoleHandle input(L"CONIN$");
+  const OwnedHandle output = open_console_device(L"CONOUT$");
+  const OwnedHandle input = open_console_device(L"CONIN$");
   if (!output.usable() || !input.usable()) return;
-  DWORD written = 0;
-  if (!WriteConsoleW(output.get(), kCloseLine.data(), static_cast<DWORD>(kCloseLine.size()),
-                     &written, nullptr)) {
-    return;  // a window that cannot say so is not held open
-  }
   DWORD mode = 0;
-  const bool mode_read = GetConsoleMode(input.get(), &mode) != 0;
+  // A console whose mode cannot be read or set is left as it is: in its line mode a key would
+  // wait for Enter, so the window is not held open on a promise it may not keep.
+  if (GetConsoleMode(input.get(), &mode) == 0) return;
   // Each key at once, Ctrl-C among them.
-  if (mode_read)
-    SetConsoleMode(input.get(), ENABLE_EXTENDED_FLAGS | (mode & ENABLE_QUICK_EDIT_MODE));
-  FlushConsoleInputBuffer(input.get());
-  INPUT_RECORD record{};
-  DWORD got = 0;
-  while (ReadConsoleInputW(input.get(), &record, 1, &got) && got == 1 && !closes_window(record)) {
+  if (SetConsoleMode(input.get(), ENABLE_EXTENDED_FLAGS | (mode & ENABLE_QUICK_EDIT_MODE)) == 0) {
+    return;
   }
-  if (mode_read) SetConsoleMode(input.get(), mode);
+  DWORD written = 0;
+  if (WriteConsoleW(output.get(), kCloseLine.data(), static_cast<DWORD>(kCloseLine.size()),
+                    &written, nullptr)) {
+    FlushConsoleInputBuffer(input.get());
+    INPUT_RECORD record{};
+    DWORD got = 0;
+    while (ReadConsoleInputW(input.get(), &record, 1, &got) && got == 1 && !closes_window(record)) {
+    }
+  }                                   // else a window that cannot say so is not held open
+  SetConsoleMode(input.get(), mode);  // the process ends now: nothing is left to tell
 }
 
 }  // namespace vornel

@@ -29,6 +29,9 @@ class OwnedHandle {
   [[nodiscard]] bool usable() const { return handle_ != nullptr; }
   [[nodiscard]] HANDLE get() const { return handle_; }
 
+  // Gives the handle up to the caller, who closes it from now on.
+  [[nodiscard]] HANDLE release() { return std::exchange(handle_, nullptr); }
+
   void reset() {
     if (handle_ != nullptr) CloseHandle(handle_);
     handle_ = nullptr;

@@ -14,6 +14,7 @@
 #include "services/charset/utf16.h"
 #include "services/files/windows_errors.h"
 #include "services/files/windows_names.h"
+#include "services/platform/win32/owned_handle.h"
 
 namespace vornel {
 
@@ -239,10 +240,14 @@ int Win32HostFileSystem::open_path(const std::string& path, HostOpenMode mode) {
   // Not inherited by child processes (no security attributes), like a descriptor that closes
   // on exec.
   const DWORD access = access_of(mode.access);
-  HANDLE handle = CreateFileW(wide->c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              disposition_of(mode.creation), FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return last_error();
-  return add(Entry{handle, access, {}, path});
+  OwnedHandle handle(CreateFileW(wide->c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 disposition_of(mode.creation), FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle.usable()) return last_error();
+  // The path is copied while the handle is still owned, so a copy that throws closes it; add()
+  // closes it when it is refused.
+  Entry entry{nullptr, access, {}, path};
+  entry.handle = handle.release();
+  return add(std::move(entry));
 }
 
 int Win32HostFileSystem::open_folder(const std::string& path) {
@@ -250,16 +255,17 @@ int Win32HostFileSystem::open_folder(const std::string& path) {
   auto wide = system_path(path);
   if (!wide) return -ENOENT;
   // Without FILE_SHARE_DELETE: the folder cannot be renamed or removed while it is held.
-  HANDLE handle = CreateFileW(wide->c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return last_error();
-  HostStatus status = status_of_handle(handle);
+  OwnedHandle handle(CreateFileW(wide->c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle.usable()) return last_error();
+  HostStatus status = status_of_handle(handle.get());
   if (status.result != 0 || status.kind != HostFileKind::kDirectory) {
-    CloseHandle(handle);
     return status.result != 0 ? status.result : -ENOTDIR;
   }
-  return add(Entry{handle, 0, path, {}});
+  Entry entry{nullptr, 0, path, {}};  // copied while the handle is owned, as in open_path
+  entry.handle = handle.release();
+  return add(std::move(entry));
 }
 
 std::string Win32HostFileSystem::path_in(int folder, const std::string& name) const {

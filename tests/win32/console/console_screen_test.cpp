@@ -2,11 +2,15 @@
 // grey on black at the window's top-left, only changed cells drawn again, the cursor placed,
 // hidden, an underline or a block; a beep that leaves the screen as it is; the size notice while
 // the window is too small; and what finish() leaves: the last screen, the cursor on the line after
-// its last row, the cursor's own shape given back.
+// its last row, the cursor's own shape and output mode given back; a handle that is no console
+// refused.
 #include "services/platform/win32/console_screen.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "services/platform/terminal_unusable.h"
 #include "tests/win32/console/screen_buffer.h"
 
 namespace vornel {
@@ -144,6 +148,42 @@ TEST_F(ConsoleScreenTest, ASmallWindowGetsTheNoticeUntilItIsLargeEnough) {
   EXPECT_FALSE(screen.size_notice_shown());
   EXPECT_EQ(buffer_.text(top(), left(), 6), L"M     ");
   EXPECT_TRUE(buffer_.cursor_info().bVisible);
+}
+
+// Processed output (for the beep) is set only where the console lacks it, and then taken off
+// again at the end: either way the console ends in the mode it had.
+TEST_F(ConsoleScreenTest, TheOutputModeEndsAsTheConsoleHadIt) {
+  for (const DWORD own : {DWORD{ENABLE_WRAP_AT_EOL_OUTPUT},
+                          DWORD{ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT}}) {
+    ASSERT_TRUE(SetConsoleMode(buffer_.handle(), own));
+    {
+      ConsoleScreen screen(buffer_.handle());
+      DWORD during = 0;
+      ASSERT_TRUE(GetConsoleMode(buffer_.handle(), &during));
+      EXPECT_NE(during & ENABLE_PROCESSED_OUTPUT, 0u) << own;
+      screen.finish(model_);
+    }
+    DWORD after = 0;
+    ASSERT_TRUE(GetConsoleMode(buffer_.handle(), &after));
+    EXPECT_EQ(after, own);
+  }
+}
+
+// A handle that is not a console's screen (here a pipe) is refused before anything is set,
+// with the system's error number in the words.
+TEST(ConsoleScreenRefusalTest, AHandleThatIsNotAConsoleIsRefusedWithTheErrorNumber) {
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
+  try {
+    ConsoleScreen screen(write_end);
+    ADD_FAILURE() << "a pipe was taken for a console";
+  } catch (const TerminalUnusable& refused) {
+    EXPECT_NE(std::string(refused.what()).find("Windows error "), std::string::npos)
+        << refused.what();
+  }
+  CloseHandle(read_end);
+  CloseHandle(write_end);
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include <cerrno>
 #include <csignal>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "services/model/key_codes.h"
+#include "services/platform/terminal_unusable.h"
 #include "services/platform/win32/console_control.h"
 #include "services/platform/win32/handle_input.h"
 #include "services/runtime/interrupts.h"
@@ -258,6 +260,27 @@ TEST(ConsoleControlTest, NoWakeUpIsLostWhileAnotherThreadQueuesKeysAndInterrupts
   // Once the run must end the event stays set, for every later wait.
   EXPECT_EQ(take_break_key(), std::nullopt);
   EXPECT_EQ(WaitForSingleObject(control_wake_event(), 0), WAIT_OBJECT_0);
+}
+
+// An input that is not a console's (here a pipe) is refused before any mode is set or any
+// break key taken, with the system's error number in the words: the run never goes on in a
+// mode that was not set.
+TEST(ConsoleKeysRefusalTest, AnInputThatIsNotAConsoleIsRefusedWithTheErrorNumber) {
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
+  try {
+    ConsoleKeys keys(read_end, {});
+    ADD_FAILURE() << "a pipe was taken for the console's input";
+  } catch (const TerminalUnusable& refused) {
+    EXPECT_NE(std::string(refused.what()).find("Windows error "), std::string::npos)
+        << refused.what();
+  }
+  // No key source took the break keys: Ctrl-C is an interrupt.
+  (void)handle_console_control(CTRL_C_EVENT);
+  EXPECT_EQ(pending_interrupt(), SIGINT);
+  CloseHandle(read_end);
+  CloseHandle(write_end);
 }
 
 }  // namespace
