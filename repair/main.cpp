@@ -95,6 +95,17 @@ const char* untypable_reason(vornel::HostFileSystem& host, const vornel::Text& p
          "cannot be typed at the program's prompt";
 }
 
+// Why the path given on the command line is refused, on standard error. The path is the host's
+// own text: on the Windows console it is written as UTF-16, so that every letter shows.
+void report_untypable(vornel::HostFileSystem& host, const std::string& path) {
+  const std::string line = "vornel10: " + path + ": " + untypable_reason(host, path) + "\n";
+#ifdef _WIN32
+  (void)vornel::write_host_text(vornel::StandardStream::kError, line);
+#else
+  std::fputs(line.c_str(), stderr);
+#endif
+}
+
 // The text with the line ends of the host's text files: CR LF on Windows.
 std::string with_host_line_ends(const std::string& text) {
 #ifdef _WIN32
@@ -114,8 +125,7 @@ int check(const vornel::Command& command) {
   // The path comes in the locale's character set; it is looked up as if typed at the prompt.
   std::optional<vornel::Text> typed = host.name_charset().to_cp437(command.check_path);
   if (!typed) {
-    std::cerr << "vornel10: " << command.check_path << ": "
-              << untypable_reason(host, command.check_path) << '\n';
+    report_untypable(host, command.check_path);
     return vornel::kUsageStatus;
   }
 #ifdef _WIN32
@@ -189,8 +199,7 @@ int program_main(const std::vector<std::string_view>& arguments) {
     vornel::NativeHostFileSystem host;
     given_path = host.name_charset().to_cp437(*command.path);
     if (!given_path) {
-      std::fprintf(stderr, "vornel10: %s: %s\n", command.path->c_str(),
-                   untypable_reason(host, *command.path));
+      report_untypable(host, *command.path);
       return vornel::kUsageStatus;
     }
   }

@@ -11,6 +11,7 @@
 #include "services/platform/win32/console_control.h"
 #include "services/platform/win32/console_key_probe.h"
 #include "services/platform/win32/console_text_stream.h"
+#include "services/platform/win32/host_text_output.h"
 #include "services/platform/win32/own_window.h"
 #include "services/platform/win32/process_setup.h"
 #include "services/platform/win32/win32_host_file_system.h"

@@ -41,11 +41,12 @@ fi
 help=$(/usr/lib/wine/wine64 "$exe" '/?' </dev/null | head -n 1) || fail "/? failed"
 [ "$help" = "$(printf 'Usage: vornel10 [PATH]\r')" ] || fail "/? gave: $help"
 
-# --keys=LOG with letters beyond ASCII in the log's name: the log is made under that name.
+# --keys=LOG with letters beyond ASCII, some beyond every DOS code page, in the log's name: the
+# log is made under that name.
 work=$(mktemp -d)
 socket="vornel-keys-log-$$"
 trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-log_name='keys-éß.txt'
+log_name='keys-éß-Генеалогия-家谱.txt'
 windows_work=$(printf 'Z:%s' "$work" | tr '/' '\\')
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
   "/usr/lib/wine/wine64 '$exe' '--keys=$windows_work\\$log_name'; echo \$? >'$work/rc'"
@@ -133,6 +134,49 @@ screen_shows "File not found" || fail "--check gave: $(tmux -L "$socket" capture
 tmux -L "$socket" capture-pane -p | grep -qF "f¢\\: File not found" ||
   fail "--check showed the path as: $(tmux -L "$socket" capture-pane -p)"
 tmux -L "$socket" kill-server 2>/dev/null || true
+
+# A path with letters that no DOS code page holds (Cyrillic, Chinese), given to --check in a
+# console of code page 850: the console shows the path's own letters in what the program says.
+for name in 'Генеалогия' '家谱'; do
+  mkdir "$work/$name"
+  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+    "/usr/lib/wine/wine64 cmd /c 'chcp 850 & $windows_exe --check $windows_work\\$name'; sleep 60"
+  screen_shows "$name" || fail "--check showed $name as: $(tmux -L "$socket" capture-pane -p)"
+  tmux -L "$socket" kill-server 2>/dev/null || true
+done
+
+# A data set in a folder under such a name, reached from there by the relative path typed at
+# the prompt (the current folder is the host's, whatever its letters), in a window of its
+# own: NOTES2.DAT is repaired as the Linux program repairs a copy, and nothing else changes.
+if [ -n "${VORNEL10_SAMPLE:-}" ] && [ -n "${VORNEL10_LINUX:-}" ]; then
+  family="$work/Генеалогия/家谱"
+  mkdir -p "$family"
+  "$VORNEL10_SAMPLE" "$family/paf" >/dev/null
+  cp -a "$family/paf" "$work/linux-copy"
+  cp -a "$family/paf" "$work/original"
+  printf '\n%s\n\n' "$work/linux-copy" | "$VORNEL10_LINUX" >/dev/null 2>&1 ||
+    fail "the Linux program did not repair the copy"
+  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$family" \
+    "/usr/lib/wine/wine64 '$exe'; echo \$? >'$work/family.rc'; sleep 60"
+  screen_shows "Press any key to continue" || fail "no banner: $(tmux -L "$socket" capture-pane -p)"
+  tmux -L "$socket" send-keys Enter
+  screen_shows "Enter Drive" || fail "no path prompt: $(tmux -L "$socket" capture-pane -p)"
+  tmux -L "$socket" send-keys -l 'paf'
+  sleep 0.3
+  tmux -L "$socket" send-keys Enter
+  screen_shows "$close_line" || fail "the repair under $family gave: $(tmux -L "$socket" capture-pane -p)"
+  screen_shows "**** ALL DONE ****" || fail "ALL DONE left the window"
+  tmux -L "$socket" send-keys x
+  ended_with family 0 || fail "the repair under $family ended with $(cat "$work/family.rc")"
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  for file in "$family"/paf/*; do
+    cmp -s "$file" "$work/linux-copy/$(basename "$file")" ||
+      fail "$(basename "$file") under $family differs from the Linux program's repair"
+  done
+  [ "$(ls "$family/paf" | wc -l)" = "$(ls "$work/linux-copy" | wc -l)" ] ||
+    fail "the folder under $family holds other files now: $(ls "$family/paf")"
+  ! cmp -s "$family/paf/NOTES2.DAT" "$work/original/NOTES2.DAT" || fail "nothing was repaired"
+fi
 
 zip=$(ls "$(dirname "$exe")"/vornel10-*-windows-x86_64.zip 2>/dev/null | head -n 1)
 [ -n "$zip" ] || fail "no ZIP beside $exe (make package-windows)"
