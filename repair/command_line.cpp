@@ -169,6 +169,14 @@ Text help_text() {
          "DOS path; drive C: is the root. VORNEL_DRIVES='A=/media/floppy;D=/srv/paf' gives\n"
          "other drive letters a folder.\n"
 #endif
+#ifdef _WIN32
+         "With standard output redirected from a console (vornel10 > out.txt) the screens\n"
+         "are still drawn on the console, and the file gets their plain lines in UTF-8;\n"
+         "VORNEL10_CODE_PAGE=437 gives the PC's bytes (code page 437) instead.\n"
+#else
+         "With standard output redirected at a terminal (vornel10 > log.txt) the screens\n"
+         "are still drawn on the terminal, and the file gets their plain lines.\n"
+#endif
          "Folders are found by their own names, dots, blanks and commas included. When the\n"
          "path as given holds no NOTES2.DAT, it is read again without enclosing quotes,\n"
          "without blanks around it, with ~ or $HOME (on Windows %USERPROFILE%) as the home\n"

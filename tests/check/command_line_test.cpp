@@ -114,6 +114,12 @@ TEST(CommandLineTexts, HelpNamesEveryOptionAndTheExitStatuses) {
                            "Exit status:", "128+N", "quotes", "~", "$HOME", "NOTES2.DAT"}) {
     EXPECT_NE(help.find(part), Text::npos) << part;
   }
+#ifdef _WIN32
+  EXPECT_NE(help.find("VORNEL10_CODE_PAGE=437"), Text::npos);
+  EXPECT_NE(help.find("vornel10 > out.txt"), Text::npos);
+#else
+  EXPECT_NE(help.find("vornel10 > log.txt"), Text::npos);
+#endif
 }
 
 TEST(CommandLineTexts, UsageSaysWhatIsWrongAndWhereHelpIs) {
