@@ -58,8 +58,14 @@ ConsoleBackend::ConsoleBackend() : parts_(std::make_unique<Parts>()) {
     parts_->stream = std::make_unique<StreamSink>(std::make_unique<HandleOutput>(output),
                                                   redirected_output_charset(output));
     if (parts_->console_output.usable()) {
-      parts_->screen = std::make_unique<ConsoleScreen>(parts_->console_output.get());
-      parts_->both = std::make_unique<ScreenAndTranscript>(*parts_->screen, *parts_->stream);
+      try {
+        parts_->screen = std::make_unique<ConsoleScreen>(parts_->console_output.get());
+        parts_->both = std::make_unique<ScreenAndTranscript>(*parts_->screen, *parts_->stream);
+      } catch (const TerminalUnusable&) {
+        // A console that cannot be drawn on: the run goes on with the lines alone, as a run
+        // without a console does; its screen was left as it was.
+        parts_->console_output.reset();
+      }
     }
   }
   if (input_console) {
