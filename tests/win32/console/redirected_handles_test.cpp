@@ -1,6 +1,7 @@
 // The console or a redirection, told by GetConsoleMode; the redirected output's bytes as
 // written (CR LF line ends, every code page 437 byte unchanged); the redirected input taken a
-// line at a time from a pipe, a file and NUL, whole through the reader thread.
+// line at a time from a pipe, a file and NUL, whole through the reader thread; the character
+// set of redirected output.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,6 +18,7 @@
 #include "services/platform/win32/console_handles.h"
 #include "services/platform/win32/handle_input.h"
 #include "services/platform/win32/handle_output.h"
+#include "services/platform/win32/redirected_charset.h"
 #include "tests/win32/console/screen_buffer.h"
 
 namespace vornel {
@@ -139,6 +141,27 @@ TEST(HandleInputTest, AFileAndNulAreReadToTheirEnd) {
   HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   StreamKeys from_nul(std::make_unique<HandleInput>(nul), kBytes);
   EXPECT_TRUE(from_nul.wait().end_of_input);
+  CloseHandle(nul);
+}
+
+// Redirected output into a file is UTF-8 unless VORNEL10_CODE_PAGE=437 asks for the PC's
+// bytes; into a pipe or NUL it is the bytes either way.
+TEST(RedirectedCharsetTest, AFileGetsUtf8UnlessTheBytesAreAskedForAndAPipeTheBytes) {
+  TempFile file("");
+  Pipe pipe;
+  HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  struct Case {
+    const wchar_t* code_page;  // nullptr: unset
+    bool file_passes_bytes;
+  };
+  for (const Case& c :
+       {Case{nullptr, false}, Case{L"", false}, Case{L"850", false}, Case{L"437", true}}) {
+    SetEnvironmentVariableW(L"VORNEL10_CODE_PAGE", c.code_page);
+    EXPECT_EQ(redirected_output_charset(file.handle).passes_bytes(), c.file_passes_bytes);
+    EXPECT_TRUE(redirected_output_charset(pipe.write_end).passes_bytes());
+    EXPECT_TRUE(redirected_output_charset(nul).passes_bytes());
+  }
+  SetEnvironmentVariableW(L"VORNEL10_CODE_PAGE", nullptr);
   CloseHandle(nul);
 }
 
