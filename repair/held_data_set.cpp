@@ -88,11 +88,16 @@ void HeldDataSet::refuse(Text line, std::uint16_t number) {
   raise_error(number);
 }
 
-std::int32_t HeldDataSet::check_notes_file(const Text& data_path) {
+std::int32_t HeldDataSet::check_notes_file(const Text& data_path,
+                                           const std::optional<std::string>& host_folder) {
   errors_.notes().clear();
   const Text name = data_set_file_name(data_path, paf::kNotesFileName);
   errors_.begin_statement(statement::kExistenceOpen);
-  files_.hold_folder(name);
+  if (host_folder) {
+    files_.hold_host_folder(*host_folder, data_path);
+  } else {
+    files_.hold_folder(name);
+  }
   try {
     files_.open_file("I", kNotesFile, name, paf::kServicesDefaultRecordLength);
   } catch (const RunError& raised) {

@@ -15,6 +15,7 @@
 
 #include "repair/check_mode.h"
 #include "repair/command_line.h"
+#include "repair/given_path.h"
 #include "repair/reading_probe.h"
 #include "repair/run_sequence.h"
 #include "services/charset/host_charset.h"
@@ -70,7 +71,7 @@ int failed(const char* what) {
 }
 
 // The program proper, once the console can be shown.
-int run(vornel::ConsoleBackend& backend, const std::optional<vornel::Text>& given_path) {
+int run(vornel::ConsoleBackend& backend, const std::optional<vornel::GivenPath>& given_path) {
   vornel::NativeHostFileSystem host;
   vornel::ErrorState errors;
   vornel::Console console(backend.sink(), backend.keys(), errors);
@@ -86,13 +87,16 @@ int run(vornel::ConsoleBackend& backend, const std::optional<vornel::Text>& give
   return outcome.exit_status;
 }
 
-// Why a path given on the command line cannot be typed at the prompt.
-const char* untypable_reason(vornel::HostFileSystem& host, const vornel::Text& path) {
-  if (!host.name_charset().characters_of(path)) {
-    return "the path is not valid in the character set of the locale";
+// A path given on the command line, in the host's names' character set; nullopt, said on
+// standard error, when its bytes are not valid there.
+std::optional<vornel::GivenPath> given_path_of(const vornel::Text& path) {
+  vornel::NativeHostFileSystem host;
+  std::optional<vornel::GivenPath> given = vornel::given_path_of(path, host.name_charset());
+  if (!given) {
+    std::fprintf(stderr, "vornel10: %s: the path is not valid in the character set of the locale\n",
+                 path.c_str());
   }
-  return "the path holds a character that the PC character set (code page 437) lacks, so it "
-         "cannot be typed at the program's prompt";
+  return given;
 }
 
 // The text with the line ends of the host's text files: CR LF on Windows.
@@ -110,26 +114,22 @@ std::string with_host_line_ends(const std::string& text) {
 }
 
 int check(const vornel::Command& command) {
+  // The path is the host's own; it is looked up as if typed at the prompt and taken unchanged.
+  const std::optional<vornel::GivenPath> given = given_path_of(command.check_path);
+  if (!given) return vornel::kUsageStatus;
   vornel::NativeHostFileSystem host;
-  // The path comes in the locale's character set; it is looked up as if typed at the prompt.
-  std::optional<vornel::Text> typed = host.name_charset().to_cp437(command.check_path);
-  if (!typed) {
-    std::cerr << "vornel10: " << command.check_path << ": "
-              << untypable_reason(host, command.check_path) << '\n';
-    return vornel::kUsageStatus;
-  }
 #ifdef _WIN32
   // The report's code page 437 bytes shown as their letters on the console.
   std::ostream& out = vornel::console_text_stream(vornel::StandardStream::kOutput);
   std::ostream& errors = vornel::console_text_stream(vornel::StandardStream::kError);
-  const int status = vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), out,
-                                       errors, command.summary);
+  const int status = vornel::run_check(host, given->entry, vornel::HostCharset::from_locale(), out,
+                                       errors, command.summary, given->host);
   out.flush();
   errors.flush();
   return status;
 #else
-  return vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), std::cout, std::cerr,
-                           command.summary);
+  return vornel::run_check(host, given->entry, vornel::HostCharset::from_locale(), std::cout,
+                           std::cerr, command.summary, given->host);
 #endif
 }
 
@@ -183,16 +183,11 @@ int program_main(const std::vector<std::string_view>& arguments) {
     vornel::ignore_write_signals();
 #endif
   }
-  // The path argument comes in the locale's character set, as --check's does.
-  std::optional<vornel::Text> given_path;
+  // The path argument is the host's own, as --check's is.
+  std::optional<vornel::GivenPath> given_path;
   if (command.path) {
-    vornel::NativeHostFileSystem host;
-    given_path = host.name_charset().to_cp437(*command.path);
-    if (!given_path) {
-      std::fprintf(stderr, "vornel10: %s: %s\n", command.path->c_str(),
-                   untypable_reason(host, *command.path));
-      return vornel::kUsageStatus;
-    }
+    given_path = given_path_of(*command.path);
+    if (!given_path) return vornel::kUsageStatus;
   }
   // Nothing leaves main uncaught: each catch below runs after the terminal is given back.
   try {
