@@ -550,12 +550,9 @@ TEST_P(UnspellableFolder, TheArgumentReachesThatDataSetAloneAndRepairsItExactly)
 
   ProcessEnd repair = run("\n", {given});  // the banner's key; the path is the argument
   EXPECT_EQ(repair.status, 0) << repair.output << repair.errors;
-  EXPECT_NE(
-      repair.output.find(
-          "Files: " +
-          c.given(root_.path().string()).replace(given.find(c.folder), c.folder.size(), c.shown)),
-      std::string::npos)
-      << "the entry as shown: " << repair.output;
+  std::string shown = given;
+  shown.replace(shown.find(c.folder), c.folder.size(), c.shown);
+  EXPECT_NE(repair.output.find("Files: " + shown), std::string::npos) << repair.output;
   EXPECT_NE(repair.output.find("**** ALL DONE ****"), std::string::npos) << repair.output;
   const Tree after = read_tree(root_.path());
   const std::string repaired = c.folder + "/NOTES2.DAT";
