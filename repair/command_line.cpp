@@ -169,6 +169,9 @@ Text help_text() {
          "DOS path; drive C: is the root. VORNEL_DRIVES='A=/media/floppy;D=/srv/paf' gives\n"
          "other drive letters a folder.\n"
 #endif
+         "PATH is the computer's own path: a letter of it that the PC character set (code\n"
+         "page 437) lacks shows in the entry as ?, and Enter on the entry as it stands uses\n"
+         "PATH as given.\n"
          "Folders are found by their own names, dots, blanks and commas included. When the\n"
          "path as given holds no NOTES2.DAT, it is read again without enclosing quotes,\n"
          "without blanks around it, with ~ or $HOME (on Windows %USERPROFILE%) as the home\n"
