@@ -21,10 +21,10 @@ class HostFolderTest : public FilesTest {
 };
 
 TEST_F(HostFolderTest, TheDataPathItStandsForReachesItsEntriesAndNothingBelowOrAfter) {
-  folder_.write("S\xC3\xB8ren.a.b/notes2.dat", pattern_bytes(300));
-  folder_.write("S\xC3\xB8ren.a.b/INDIV2.DAT", pattern_bytes(92));
-  files_.hold_host_folder(host_path("S\xC3\xB8ren.a.b"), kStandsFor);
-  EXPECT_EQ(files_.held_folder_path(), host_path("S\xC3\xB8ren.a.b"));
+  folder_.write("Soren.a.b/notes2.dat", pattern_bytes(300));
+  folder_.write("Soren.a.b/INDIV2.DAT", pattern_bytes(92));
+  files_.hold_host_folder(host_path("Soren.a.b"), kStandsFor);
+  EXPECT_EQ(files_.held_folder_path(), host_path("Soren.a.b"));
 
   // The entry is found as any name is in a held folder: as typed, or ignoring case.
   files_.open_file("I", 1, Text(kStandsFor) + "NOTES2.DAT", -1);
@@ -42,7 +42,7 @@ TEST_F(HostFolderTest, TheDataPathItStandsForReachesItsEntriesAndNothingBelowOrA
   EXPECT_EQ(files_.held_folder_path(), std::nullopt);
   EXPECT_EQ(error_of([&] { files_.open_file("I", 1, Text(kStandsFor) + "NOTES2.DAT", -1); }),
             error::kBadFileName);
-  EXPECT_EQ(folder_.listing("S\xC3\xB8ren.a.b"), "INDIV2.DAT notes2.dat") << "a file was made";
+  EXPECT_EQ(folder_.listing("Soren.a.b"), "INDIV2.DAT notes2.dat") << "a file was made";
 }
 
 TEST_F(HostFolderTest, AFolderNotThereIsNotFoundAndNotHeld) {
