@@ -582,12 +582,34 @@ INSTANTIATE_TEST_SUITE_P(
                         }}),
     CaseName{});
 
+// Such a folder that holds no data set meets the not-found screen, which names it as the entry
+// shows it; the check cannot read it; nothing is written or made, beside it either.
+TEST(UnspellableFolderWithoutADataSet, MeetsTheNotFoundScreenAndNothingIsWritten) {
+  testing_files::TempFolder root;
+  place(root.path(), {"S?rensen", 3});
+  std::filesystem::create_directories(root.path() / "S\xC3\xB8rensen");
+  const Tree before = read_tree(root.path());
+  const std::string given = root.path().string() + "/S\xC3\xB8rensen";
+  ProcessOptions options;
+  options.prefix = {"/usr/bin/env", "LC_ALL=C.UTF-8"};
+  options.arguments = {"--check", given};
+  ProcessEnd check = run_program("", options);
+  EXPECT_EQ(check.status, 2) << check.output << check.errors;
+  options.arguments = {given};
+  ProcessEnd repair = run_program("\nq\n", options);
+  EXPECT_EQ(repair.status, 0) << repair.output << repair.errors;
+  EXPECT_NE(repair.output.find("NOTES2.DAT not found in " + root.path().string() + "/S?rensen\\"),
+            std::string::npos)
+      << repair.output;
+  EXPECT_EQ(repair.output.find("**** ALL DONE ****"), std::string::npos) << repair.output;
+  EXPECT_EQ(read_tree(root.path()), before);
+  EXPECT_TRUE(std::filesystem::is_empty(root.path() / "S\xC3\xB8rensen")) << "a file was made";
+}
+
 // On the terminal the argument fills the prompt as the screen can show it. Taken with Enter as
 // it stands it reaches the folder given; edited, the entry is taken as typed.
 TEST(UnspellableFolderOnTheTerminal, TakenAsGivenTheFolderGivenEditedTheFolderTyped) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-  if (driving_windows_program())
-    GTEST_SKIP() << "the redirected runs give the Windows program the argument";
   testing_files::TempFolder root;
   place(root.path(), {"\xE5\xAE\xB6\xE8\xB0\xB1", 3});
   place(root.path(), {"??", 4});
