@@ -90,12 +90,14 @@ EMULATORS = {
         "term": "xterm",
         "not_pressed": {"ctrl+Print": NO_PRINT},
         "alt_after": "c3 a1",
+        "size_note": "xterm refuses window operations unless its resource allowWindowOps is true",
     },
     "xterm-256color": {
         "command": ["xterm", "-tn", "xterm-256color", "-geometry", "80x25", "-T", "{title}", "-e"],
         "term": "xterm-256color",
         "not_pressed": {"ctrl+Print": NO_PRINT},
         "alt_after": "c3 a1",
+        "size_note": "xterm refuses window operations unless its resource allowWindowOps is true",
     },
     "urxvt": {
         "command": ["urxvt", "-geometry", "80x25", "-title", "{title}", "-e"],
@@ -324,6 +326,8 @@ def print_window_size(name, size):
         verdict = "answered otherwise: %s became %s" % (size["before"], size["after"])
     else:
         verdict = "not honoured: it stays %s" % size["before"]
+        if "size_note" in EMULATORS[name]:
+            verdict += " (%s)" % EMULATORS[name]["size_note"]
     print("   window size  CSI 8;25;80 t    %s" % verdict)
 
 
