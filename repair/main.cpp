@@ -33,6 +33,33 @@ namespace {
 
 constexpr int kFailedStatus = 1;
 
+// A line of the run's notes in the character set of the streams, its control bytes escaped. On
+// Linux the streams are in the set of the host's names, so a folder named in it that code page
+// 437 cannot spell is shown by its host name; on Windows the line stays in code page 437.
+std::string line_on_host(const vornel::Text& line,
+                         const std::optional<vornel::RunNotes::FolderName>& folder,
+                         const vornel::HostCharset& charset) {
+  auto on_host = [&charset](const vornel::Text& part) {
+    const vornel::Text shown = vornel::shown_safely(part);
+    return charset.to_host(shown).value_or(shown);
+  };
+#ifndef _WIN32
+  if (folder && !folder->shown.empty()) {
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at = line.find(folder->shown); at != vornel::Text::npos;
+         at = line.find(folder->shown, from)) {
+      result += on_host(line.substr(from, at - from)) + vornel::shown_safely(folder->host);
+      from = at + folder->shown.size();
+    }
+    return result + on_host(line.substr(from));
+  }
+#else
+  (void)folder;
+#endif
+  return on_host(line);
+}
+
 // The plain words about how the run ended, after the last screen: on the terminal when the run
 // is on one, else on standard error, in the character set of the streams.
 void show_run_notes(const vornel::RunNotes& notes, vornel::Console& console,
@@ -47,8 +74,7 @@ void show_run_notes(const vornel::RunNotes& notes, vornel::Console& console,
   std::ostream& out = on_terminal ? std::cout : std::cerr;
 #endif
   for (const vornel::Text& line : notes.lines()) {
-    const vornel::Text shown = vornel::shown_safely(line);
-    out << "vornel10: " << charset.to_host(shown).value_or(shown) << '\n';
+    out << "vornel10: " << line_on_host(line, notes.folder(), charset) << '\n';
   }
   out.flush();
 }

@@ -514,6 +514,8 @@ struct UnspellableCase {
   std::string folder;                                         // in UTF-8
   std::string shown;                                          // as the entry shows it
   std::function<std::string(const std::string& root)> given;  // run in the root folder
+  // The folder the plain lines after the last screen name; unset: the path given.
+  std::function<std::string(const std::string& root)> named = nullptr;
   friend void PrintTo(const UnspellableCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -554,6 +556,13 @@ TEST_P(UnspellableFolder, TheArgumentReachesThatDataSetAloneAndRepairsItExactly)
   shown.replace(shown.find(c.folder), c.folder.size(), c.shown);
   EXPECT_NE(repair.output.find("Files: " + shown), std::string::npos) << repair.output;
   EXPECT_NE(repair.output.find("**** ALL DONE ****"), std::string::npos) << repair.output;
+  // The plain lines name the folder repaired as the host spells it; the Windows program writes
+  // them in code page 437, as the entry shows it.
+  std::string named = c.named ? c.named(root_.path().string()) : given;
+  if (driving_windows_program()) named.replace(named.find(c.folder), c.folder.size(), c.shown);
+  EXPECT_NE(repair.errors.find("vornel10: Repaired the notes in " + named + ": 3 individuals"),
+            std::string::npos)
+      << repair.errors;
   const Tree after = read_tree(root_.path());
   const std::string repaired = c.folder + "/NOTES2.DAT";
   for (const auto& [file, bytes] : before) {
@@ -576,10 +585,12 @@ INSTANTIATE_TEST_SUITE_P(
         UnspellableCase{"RelativeToTheWorkingFolder", "S\xC3\xB8ren", "S?ren",
                         [](const std::string&) { return std::string("S\xC3\xB8ren"); }},
         // A file manager's drop: in quotes, with a blank after, the path of NOTES2.DAT itself.
-        UnspellableCase{"DroppedNotesFileInQuotes", "\xE5\xAE\xB6\xE8\xB0\xB1", "??",
-                        [](const std::string& root) {
-                          return "'" + root + "/\xE5\xAE\xB6\xE8\xB0\xB1/NOTES2.DAT' ";
-                        }}),
+        UnspellableCase{
+            "DroppedNotesFileInQuotes", "\xE5\xAE\xB6\xE8\xB0\xB1", "??",
+            [](const std::string& root) {
+              return "'" + root + "/\xE5\xAE\xB6\xE8\xB0\xB1/NOTES2.DAT' ";
+            },
+            [](const std::string& root) { return root + "/\xE5\xAE\xB6\xE8\xB0\xB1"; }}),
     CaseName{});
 
 // Such a folder that holds no data set meets the not-found screen, which names it as the entry
