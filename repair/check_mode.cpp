@@ -13,6 +13,7 @@
 #include "repair/data_path.h"
 #include "repair/data_set_files.h"
 #include "repair/data_set_walk.h"
+#include "repair/given_path.h"
 #include "repair/held_data_set.h"
 #include "repair/individual_count.h"
 #include "repair/notes_chain.h"
@@ -85,8 +86,9 @@ class DataSetCheck : private ChainVisitor {
   // The folder the check found the data set in, on the host.
   [[nodiscard]] const std::string& folder() const { return folder_; }
 
-  CheckReport run(const Text& entry) {
+  CheckReport run(const Text& entry, const std::optional<std::string>& host_path) {
     data_path_ = normalise_data_path(entry);
+    host_path_ = host_path;
     try {
       require_notes_file(entry);
       if (!individuals_file_there()) {
@@ -123,7 +125,7 @@ class DataSetCheck : private ChainVisitor {
     HeldDataSet held(files_, errors_);
     bool passes = false;
     try {
-      passes = passes_existence_check(held.check_notes_file(data_path_));
+      passes = passes_existence_check(held.check_notes_file(data_path_, host_path_));
     } catch (const RunError&) {
       if (!take_another_reading(held, entry)) throw;
       passes = true;
@@ -135,7 +137,10 @@ class DataSetCheck : private ChainVisitor {
   }
 
   bool take_another_reading(HeldDataSet& held, const Text& entry) {
-    std::optional<Text> reading = data_path_of_another_reading(held, files_, errors_, entry, home_);
+    std::optional<Text> reading =
+        host_path_ ? data_path_of_another_host_reading(held, files_, errors_, *host_path_,
+                                                       host_.name_charset())
+                   : data_path_of_another_reading(held, files_, errors_, entry, home_);
     if (reading) data_path_ = *reading;
     return reading.has_value();
   }
@@ -270,17 +275,36 @@ class DataSetCheck : private ChainVisitor {
   ChainGuard guard_{0};
   CheckReport report_;
   Text data_path_;
-  std::string_view reading_;  // the file the operations under way concern
+  std::optional<std::string> host_path_;  // the host's own path that data_path_ stands for
+  std::string_view reading_;              // the file the operations under way concern
   std::int64_t notes_length_ = 0;
   std::string folder_;
 };
 
+// "Folder: " and the host's folder in the streams' set: each character the streams lack as
+// "?", control codes escaped so that they cannot act on a terminal.
+std::string folder_line(const std::string& folder, const HostCharset& names,
+                        const HostCharset& streams) {
+  std::string line = "Folder: ";
+  const std::optional<std::u32string> characters = names.characters_of(folder);
+  if (!characters) return line + shown_safely(folder);
+  for (char32_t character : *characters) {
+    if (character < 32 || character == 127) {
+      line += shown_safely(Text(1, static_cast<char>(character)));
+    } else {
+      line += streams.encode(character).value_or(std::string(1, kUnshownCharacter));
+    }
+  }
+  return line;
+}
+
 }  // namespace
 
-CheckResult check_data_set(HostFileSystem& host, const Text& entry) {
+CheckResult check_data_set(HostFileSystem& host, const Text& entry,
+                           const std::optional<std::string>& host_path) {
   DataSetCheck check(host);
   try {
-    CheckReport report = check.run(entry);
+    CheckReport report = check.run(entry, host_path);
     return {std::move(report), {}, check.folder()};
   } catch (const Unreadable& unreadable) {
     return {std::nullopt, unreadable.reason, {}};
@@ -288,24 +312,25 @@ CheckResult check_data_set(HostFileSystem& host, const Text& entry) {
 }
 
 int run_check(HostFileSystem& host, const Text& entry, const HostCharset& streams,
-              std::ostream& out, std::ostream& errors, bool summary_only) {
+              std::ostream& out, std::ostream& errors, bool summary_only,
+              const std::optional<std::string>& host_path) {
   // The data path in a line is shown in the streams' character set, as a transcript shows it.
   // Control bytes of a folder's name are shown escaped, so that they cannot act on a terminal.
   auto shown = [&](const Text& line) {
     const Text safe = shown_safely(line);
     return streams.to_host(safe).value_or(safe);
   };
-  CheckResult result = check_data_set(host, entry);
+  CheckResult result = check_data_set(host, entry, host_path);
   if (!result.report) {
     errors << "vornel10: " << shown(result.failure) << '\n';
     return kCheckUnreadable;
   }
   // The folder as the host names it, which a name typed at the prompt may not spell exactly.
   if (!result.folder.empty() && !summary_only) {
-    Text folder = host.name_charset().to_cp437(result.folder).value_or(result.folder);
+    std::string folder = result.folder;
     // A host with drive letters of its own spells its folders with backslashes.
     if (host.own_drives()) std::replace(folder.begin(), folder.end(), '/', '\\');
-    out << shown("Folder: " + folder) << '\n';
+    out << folder_line(folder, host.name_charset(), streams) << '\n';
   }
   const std::vector<Text> lines =
       summary_only ? result.report->summary_lines() : result.report->lines();

@@ -21,8 +21,11 @@ struct CheckResult {
 };
 
 // entry: the data path as it would be typed at the prompt; it goes through the same rules.
-// A missing INDIV2.DAT is a failure: a repair would create it, and there is nothing to check.
-[[nodiscard]] CheckResult check_data_set(HostFileSystem& host, const Text& entry);
+// host_path: the host's own path that the entry stands for, when the entry cannot spell it
+// (given_path.h). A missing INDIV2.DAT is a failure: a repair would create it, and there is
+// nothing to check.
+[[nodiscard]] CheckResult check_data_set(HostFileSystem& host, const Text& entry,
+                                         const std::optional<std::string>& host_path = {});
 
 // The whole check command: the report's lines on out, or "vornel10: " and the failure on
 // errors, both in the streams' character set (the locale's on Linux, code page 437 bytes on
@@ -30,7 +33,8 @@ struct CheckResult {
 // data set cannot be read or the report cannot be written.
 // summary_only: the counts alone, without the folder and the findings.
 [[nodiscard]] int run_check(HostFileSystem& host, const Text& entry, const HostCharset& streams,
-                            std::ostream& out, std::ostream& errors, bool summary_only = false);
+                            std::ostream& out, std::ostream& errors, bool summary_only = false,
+                            const std::optional<std::string>& host_path = {});
 
 inline constexpr int kCheckUnreadable = 2;
 

@@ -177,6 +177,9 @@ Text help_text() {
          "With standard output redirected at a terminal (vornel10 > log.txt) the screens\n"
          "are still drawn on the terminal, and the file gets their plain lines.\n"
 #endif
+         "PATH is the computer's own path: a letter of it that the PC character set (code\n"
+         "page 437) lacks shows in the entry as ?, and Enter on the entry as it stands uses\n"
+         "PATH as given.\n"
          "Folders are found by their own names, dots, blanks and commas included. When the\n"
          "path as given holds no NOTES2.DAT, it is read again without enclosing quotes,\n"
          "without blanks around it, with ~ or $HOME (on Windows %USERPROFILE%) as the home\n"

@@ -88,11 +88,22 @@ void HeldDataSet::refuse(Text line, std::uint16_t number) {
   raise_error(number);
 }
 
-std::int32_t HeldDataSet::check_notes_file(const Text& data_path) {
+std::int32_t HeldDataSet::check_notes_file(const Text& data_path,
+                                           const std::optional<std::string>& host_folder) {
   errors_.notes().clear();
   const Text name = data_set_file_name(data_path, paf::kNotesFileName);
   errors_.begin_statement(statement::kExistenceOpen);
-  files_.hold_folder(name);
+  if (host_folder) {
+    files_.hold_host_folder(*host_folder, data_path);
+    // The lines name the folder as the data path shows it; the host's own name stands for it
+    // where it can be shown.
+    std::string host_name = *host_folder;
+    // The shown name lacks the backslash that ends the data path, typed or not.
+    if (host_name.size() > 1 && host_name.ends_with('\\')) host_name.pop_back();
+    errors_.notes().name_folder(folder_shown(data_path), std::move(host_name));
+  } else {
+    files_.hold_folder(name);
+  }
   try {
     files_.open_file("I", kNotesFile, name, paf::kServicesDefaultRecordLength);
   } catch (const RunError& raised) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "services/files/record_files.h"
@@ -37,8 +38,10 @@ class HeldDataSet {
 
   // The existence check: holds the folder and opens NOTES2.DAT for input in it (both in the
   // check's own statement, so that a failure leads to the not-found screen), takes its length
-  // and who it is, and closes it. Returns the length.
-  [[nodiscard]] std::int32_t check_notes_file(const Text& data_path);
+  // and who it is, and closes it. Returns the length. host_folder: the host's own path of the
+  // folder, which data_path stands for (a path given with characters code page 437 lacks).
+  [[nodiscard]] std::int32_t check_notes_file(
+      const Text& data_path, const std::optional<std::string>& host_folder = std::nullopt);
   // Opens NOTES2.DAT for random access in the held folder as file 1, never making it, and
   // makes sure it is the file the check saw, with no other name, locked for the pass.
   void open_notes_file(const Text& data_path);

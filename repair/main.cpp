@@ -15,6 +15,7 @@
 
 #include "repair/check_mode.h"
 #include "repair/command_line.h"
+#include "repair/given_path.h"
 #include "repair/reading_probe.h"
 #include "repair/run_sequence.h"
 #include "services/charset/host_charset.h"
@@ -32,6 +33,33 @@ namespace {
 
 constexpr int kFailedStatus = 1;
 
+// A line of the run's notes in the character set of the streams, its control bytes escaped. On
+// Linux the streams are in the set of the host's names, so a folder named in it that code page
+// 437 cannot spell is shown by its host name; on Windows the line stays in code page 437.
+std::string line_on_host(const vornel::Text& line,
+                         const std::optional<vornel::RunNotes::FolderName>& folder,
+                         const vornel::HostCharset& charset) {
+  auto on_host = [&charset](const vornel::Text& part) {
+    const vornel::Text shown = vornel::shown_safely(part);
+    return charset.to_host(shown).value_or(shown);
+  };
+#ifndef _WIN32
+  if (folder && !folder->shown.empty()) {
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at = line.find(folder->shown); at != vornel::Text::npos;
+         at = line.find(folder->shown, from)) {
+      result += on_host(line.substr(from, at - from)) + vornel::shown_safely(folder->host);
+      from = at + folder->shown.size();
+    }
+    return result + on_host(line.substr(from));
+  }
+#else
+  (void)folder;
+#endif
+  return on_host(line);
+}
+
 // The plain words about how the run ended, after the last screen: on the terminal when the run
 // is on one, else on standard error, in the character set of the streams.
 void show_run_notes(const vornel::RunNotes& notes, vornel::Console& console,
@@ -46,8 +74,7 @@ void show_run_notes(const vornel::RunNotes& notes, vornel::Console& console,
   std::ostream& out = on_terminal ? std::cout : std::cerr;
 #endif
   for (const vornel::Text& line : notes.lines()) {
-    const vornel::Text shown = vornel::shown_safely(line);
-    out << "vornel10: " << charset.to_host(shown).value_or(shown) << '\n';
+    out << "vornel10: " << line_on_host(line, notes.folder(), charset) << '\n';
   }
   out.flush();
 }
@@ -70,7 +97,7 @@ int failed(const char* what) {
 }
 
 // The program proper, once the console can be shown.
-int run(vornel::ConsoleBackend& backend, const std::optional<vornel::Text>& given_path) {
+int run(vornel::ConsoleBackend& backend, const std::optional<vornel::GivenPath>& given_path) {
   vornel::NativeHostFileSystem host;
   vornel::ErrorState errors;
   vornel::Console console(backend.sink(), backend.keys(), errors);
@@ -86,24 +113,26 @@ int run(vornel::ConsoleBackend& backend, const std::optional<vornel::Text>& give
   return outcome.exit_status;
 }
 
-// Why a path given on the command line cannot be typed at the prompt.
-const char* untypable_reason(vornel::HostFileSystem& host, const vornel::Text& path) {
-  if (!host.name_charset().characters_of(path)) {
-    return "the path is not valid in the character set of the locale";
-  }
-  return "the path holds a character that the PC character set (code page 437) lacks, so it "
-         "cannot be typed at the program's prompt";
-}
-
 // Why the path given on the command line is refused, on standard error. The path is the host's
 // own text: on the Windows console it is written as UTF-16, so that every letter shows.
-void report_untypable(vornel::HostFileSystem& host, const std::string& path) {
-  const std::string line = "vornel10: " + path + ": " + untypable_reason(host, path) + "\n";
+void report_refused_path(const std::string& path, const char* reason) {
+  const std::string line = "vornel10: " + path + ": " + reason + "\n";
 #ifdef _WIN32
   (void)vornel::write_host_text(vornel::StandardStream::kError, line);
 #else
   std::fputs(line.c_str(), stderr);
 #endif
+}
+
+// A path given on the command line, in the host's names' character set; nullopt, said on
+// standard error, when its bytes are not valid there.
+std::optional<vornel::GivenPath> given_path_of(const vornel::Text& path) {
+  vornel::NativeHostFileSystem host;
+  std::optional<vornel::GivenPath> given = vornel::given_path_of(path, host.name_charset());
+  if (!given) {
+    report_refused_path(path, "the path is not valid in the character set of the locale");
+  }
+  return given;
 }
 
 // The text with the line ends of the host's text files: CR LF on Windows.
@@ -121,25 +150,22 @@ std::string with_host_line_ends(const std::string& text) {
 }
 
 int check(const vornel::Command& command) {
+  // The path is the host's own; it is looked up as if typed at the prompt and taken unchanged.
+  const std::optional<vornel::GivenPath> given = given_path_of(command.check_path);
+  if (!given) return vornel::kUsageStatus;
   vornel::NativeHostFileSystem host;
-  // The path comes in the locale's character set; it is looked up as if typed at the prompt.
-  std::optional<vornel::Text> typed = host.name_charset().to_cp437(command.check_path);
-  if (!typed) {
-    report_untypable(host, command.check_path);
-    return vornel::kUsageStatus;
-  }
 #ifdef _WIN32
   // The report's code page 437 bytes shown as their letters on the console.
   std::ostream& out = vornel::console_text_stream(vornel::StandardStream::kOutput);
   std::ostream& errors = vornel::console_text_stream(vornel::StandardStream::kError);
-  const int status = vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), out,
-                                       errors, command.summary);
+  const int status = vornel::run_check(host, given->entry, vornel::HostCharset::from_locale(), out,
+                                       errors, command.summary, given->host);
   out.flush();
   errors.flush();
   return status;
 #else
-  return vornel::run_check(host, *typed, vornel::HostCharset::from_locale(), std::cout, std::cerr,
-                           command.summary);
+  return vornel::run_check(host, given->entry, vornel::HostCharset::from_locale(), std::cout,
+                           std::cerr, command.summary, given->host);
 #endif
 }
 
@@ -193,15 +219,11 @@ int program_main(const std::vector<std::string_view>& arguments) {
     vornel::ignore_write_signals();
 #endif
   }
-  // The path argument comes in the locale's character set, as --check's does.
-  std::optional<vornel::Text> given_path;
+  // The path argument is the host's own, as --check's is.
+  std::optional<vornel::GivenPath> given_path;
   if (command.path) {
-    vornel::NativeHostFileSystem host;
-    given_path = host.name_charset().to_cp437(*command.path);
-    if (!given_path) {
-      report_untypable(host, *command.path);
-      return vornel::kUsageStatus;
-    }
+    given_path = given_path_of(*command.path);
+    if (!given_path) return vornel::kUsageStatus;
   }
   // Nothing leaves main uncaught: each catch below runs after the terminal is given back.
   try {

@@ -4,6 +4,7 @@
 #include "repair/data_path.h"
 #include "repair/data_set_layout.h"
 #include "repair/data_set_walk.h"
+#include "repair/given_path.h"
 #include "repair/held_data_set.h"
 #include "services/runtime/run_error.h"
 
@@ -11,11 +12,12 @@ namespace vornel {
 
 namespace {
 
-// The existence check of one data path; any failure of it is only "no", and leaves no folder
-// held.
-bool holds_notes(HeldDataSet& held, RecordFiles& files, const Text& data_path) {
+// The existence check of one data path (in the host folder it stands for, if given); any
+// failure of it is only "no", and leaves no folder held.
+bool holds_notes(HeldDataSet& held, RecordFiles& files, const Text& data_path,
+                 const std::optional<std::string>& host_folder = std::nullopt) {
   try {
-    if (passes_existence_check(held.check_notes_file(data_path))) return true;
+    if (passes_existence_check(held.check_notes_file(data_path, host_folder))) return true;
   } catch (const RunError&) {
     try {
       files.close_files({paf::kNotesFile});
@@ -39,6 +41,26 @@ std::optional<Text> data_path_of_another_reading(HeldDataSet& held, RecordFiles&
   for (std::size_t i = 1; i < readings.size(); ++i) {
     const Text data_path = normalise_data_path(readings[i]);
     if (holds_notes(held, files, data_path)) return data_path;
+  }
+  errors = before;
+  return std::nullopt;
+}
+
+std::optional<Text> data_path_of_another_host_reading(HeldDataSet& held, RecordFiles& files,
+                                                      ErrorState& errors,
+                                                      const std::string& host_path,
+                                                      const HostCharset& names) {
+  if (files.any_open()) return std::nullopt;
+  const ErrorState before = errors;
+  // The readings work on bytes that are ASCII where it matters (quotes, blanks, separators,
+  // the data files' names), so they read the host's own bytes as they read an entry.
+  const HomeFolder home{home_folder_variable_value(), home_folder_variable()};
+  const std::vector<Text> readings = path_readings(host_path, home);
+  for (std::size_t i = 1; i < readings.size(); ++i) {
+    const std::optional<Text> shown = shown_form_of_host_path(readings[i], names);
+    if (!shown) continue;
+    const Text data_path = normalise_data_path(*shown);
+    if (holds_notes(held, files, data_path, readings[i])) return data_path;
   }
   errors = before;
   return std::nullopt;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "repair/held_data_set.h"
 #include "repair/path_readings.h"
@@ -24,6 +25,15 @@ namespace vornel {
                                                                ErrorState& errors,
                                                                const Text& entry,
                                                                const HomeFolder& home);
+
+// The same for a host path given whole (given_path.h), which the entry could not spell: the
+// data path that shows the first reading of the host path after the path itself whose folder
+// passes the check, held as the folder that data path stands for; nullopt when none does.
+[[nodiscard]] std::optional<Text> data_path_of_another_host_reading(HeldDataSet& held,
+                                                                    RecordFiles& files,
+                                                                    ErrorState& errors,
+                                                                    const std::string& host_path,
+                                                                    const HostCharset& names);
 
 // The home folder as the readings use it, from the environment, turned from the host's names'
 // character set into the program's (empty when it cannot be).

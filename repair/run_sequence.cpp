@@ -25,7 +25,7 @@ enum class EntryPoint { kPathPrompt, kNotFoundScreen };
 class RunSequence {
  public:
   RunSequence(Console& console, RecordFiles& files, ErrorState& errors,
-              const std::optional<Text>& given_path, const HomeFolder& home)
+              const std::optional<GivenPath>& given_path, const HomeFolder& home)
       : console_(console), files_(files), errors_(errors), given_path_(given_path), home_(home) {}
 
   void run() {
@@ -78,11 +78,15 @@ class RunSequence {
     Text entry;
     // The given path fills the first prompt only; after R the prompt starts empty.
     try {
-      console_.read_line(Text{screen::kPathPrompt}, entry, given_path_);
+      console_.read_line(Text{screen::kPathPrompt}, entry,
+                         given_path_ ? std::optional{given_path_->entry} : std::nullopt);
     } catch (const BreakTyped&) {
       errors_.notes().say(summary::break_at_prompt());
       throw;
     }
+    // Taken unchanged, the given path is the host's own, which the entry may not spell.
+    host_path_ = host_path_for_entry(given_path_, entry);
+    if (given_path_) names_ = given_path_->names;
     given_path_.reset();
     entry_ = entry;
     data_path_ = normalise_data_path(entry);
@@ -98,7 +102,7 @@ class RunSequence {
     HeldDataSet held(files_, errors_);
     bool passes = false;
     try {
-      passes = passes_existence_check(held.check_notes_file(data_path_));
+      passes = passes_existence_check(held.check_notes_file(data_path_, host_path_));
     } catch (const RunError&) {
       if (!take_another_reading(held)) throw;
       passes = true;
@@ -113,7 +117,8 @@ class RunSequence {
 
   bool take_another_reading(HeldDataSet& held) {
     std::optional<Text> reading =
-        data_path_of_another_reading(held, files_, errors_, entry_, home_);
+        host_path_ ? data_path_of_another_host_reading(held, files_, errors_, *host_path_, names_)
+                   : data_path_of_another_reading(held, files_, errors_, entry_, home_);
     if (reading) used_path_ = *reading;
     return reading.has_value();
   }
@@ -141,9 +146,11 @@ class RunSequence {
   Console& console_;
   RecordFiles& files_;
   ErrorState& errors_;
-  std::optional<Text> given_path_;
+  std::optional<GivenPath> given_path_;
   HomeFolder home_;
-  Text entry_;      // as typed
+  std::optional<std::string> host_path_;  // the given host path, when the entry stands for it
+  HostCharset names_ = HostCharset::code_page_bytes();  // the set of the host path's bytes
+  Text entry_;                                          // as typed
   Text data_path_;  // as typed, with its backslash: the screens show it
   Text used_path_;  // the data path of the folder repaired: as typed or a reading of it
 };
@@ -151,7 +158,7 @@ class RunSequence {
 }  // namespace
 
 void run_notes_repair(Console& console, RecordFiles& files, ErrorState& errors,
-                      const std::optional<Text>& given_path, const HomeFolder& home) {
+                      const std::optional<GivenPath>& given_path, const HomeFolder& home) {
   RunSequence(console, files, errors, given_path, home).run();
 }
 

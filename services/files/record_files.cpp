@@ -160,6 +160,23 @@ RecordFiles::Impl::Place RecordFiles::Impl::place_of(HostNames& names,
   return {folder, {folder->fd(), entry, create_entry}};
 }
 
+NormalisedName RecordFiles::Impl::normalise(HostNames& names, const Text& name) const {
+  if (held && held->stands_for && name.size() > held->stands_for->size() &&
+      name.starts_with(*held->stands_for)) {
+    const Text entry = name.substr(held->stands_for->size());
+    if (entry.find_first_of("\\/") == Text::npos) {
+      // The entry is judged as a name at a root, so that the folder's own name plays no part.
+      NormalisedName alone =
+          normalise_dos_name("C:\\" + entry, 'C', [](char) { return std::optional<Text>(); });
+      if (alone.error != 0) return alone;
+      if (alone.components.size() != 1) return {{}, error::kBadFileName, {}};
+      alone.name = held->name + alone.name.substr(2);
+      return alone;
+    }
+  }
+  return names.normalise(name);
+}
+
 std::shared_ptr<FolderHandle> RecordFiles::Impl::open_folder(const std::string& path,
                                                              FileAction action) {
   int fd = host.open_folder(path);
@@ -185,7 +202,7 @@ void RecordFiles::open(const Text& mode, std::int16_t number, const Text& name,
   bool device = names_device(name);
   NormalisedName normalised;
   if (!device) {
-    normalised = names.normalise(name);
+    normalised = impl_->normalise(names, name);
     if (normalised.error != 0) raise_error(normalised.error);
   }
   if (number < 1 || number > kHighestFileNumber) raise_error(error::kBadFileNameOrNumber);
@@ -241,6 +258,32 @@ void RecordFiles::hold_folder(const Text& name, const Site& where) {
   }
   impl_->held = HeldFolder{impl_->open_folder(path.path, FileAction::kOpenInput),
                            folder_of(normalised.name), path.path};
+}
+
+namespace {
+
+// A host path that does not start at a root or a drive, taken from the working directory, so
+// that the folder held is named by where it is.
+std::string from_working_directory(HostFileSystem& host, const std::string& path) {
+  const bool rooted = path.starts_with('/') || path.starts_with('\\') ||
+                      (path.size() >= 2 && path[1] == ':');
+  if (rooted) return path;
+  const HostDirectory working = host.working_directory();
+  if (working.result != 0 || working.path.empty()) return path;
+  return working.path.back() == '/' ? working.path + path : working.path + "/" + path;
+}
+
+}  // namespace
+
+void RecordFiles::hold_host_folder(const std::string& given_path, const Text& folder,
+                                   const Site& where) {
+  impl_->errors.note_operation(where);
+  impl_->held.reset();
+  const std::string host_path = from_working_directory(impl_->host, given_path);
+  // Its name is empty, which no name of a drive's folder normalises to: only the names in it
+  // that begin with `folder` reach it.
+  impl_->held =
+      HeldFolder{impl_->open_folder(host_path, FileAction::kOpenInput), Text(), host_path, folder};
 }
 
 std::optional<std::string> RecordFiles::held_folder_path() const {

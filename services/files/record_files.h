@@ -57,6 +57,14 @@ class RecordFiles {
   // again from the root, so that a rename or replacement of a folder on the way cannot send it
   // elsewhere. Raises what an input open of the name raises when the name cannot be found.
   void hold_folder(const Text& name, const Site& where = Site::current());
+  // Holds the folder at the host's own path, one that a name in the program's character set
+  // may not spell (a name given on the command line with characters code page 437 lacks). It
+  // stands for the data path `folder` (ending in a backslash): a later open of `folder`
+  // followed by the name of one entry is made in it, whatever the DOS rules would make of
+  // `folder`. A relative host path is taken from the working directory. Raises 76 "Path not
+  // found" when no folder is there.
+  void hold_host_folder(const std::string& given_path, const Text& folder,
+                        const Site& where = Site::current());
   void release_folder();
   // The host path of the folder held, if one is.
   [[nodiscard]] std::optional<std::string> held_folder_path() const;

@@ -39,6 +39,8 @@ struct HeldFolder {
   std::shared_ptr<FolderHandle> handle;
   Text name;
   std::string path;  // on the host
+  // For a folder held by its host path: the data path it stands for.
+  std::optional<Text> stands_for = std::nullopt;
 };
 
 struct OpenFile {
@@ -77,6 +79,9 @@ struct RecordFiles::Impl {
   // there), and the file's entries in it. Raises the error of a name that cannot be found.
   struct Place;
   Place place_of(HostNames& names, const NormalisedName& normalised, FileAction action);
+  // The normalised name of a name given to open: a name in a folder held by its host path is
+  // that folder's entry, judged alone; any other is looked up from its drive.
+  NormalisedName normalise(HostNames& names, const Text& name) const;
   // Opens the folder at the host path to hold it, raising the error of a folder not there.
   std::shared_ptr<FolderHandle> open_folder(const std::string& path, FileAction action);
 

@@ -504,5 +504,159 @@ TEST(NamedFolderOnTheTerminal, TheArgumentFillsThePromptAndIsEditedThere) {
   }
 }
 
+// Folders whose names hold letters code page 437 lacks, given as the program's argument (a
+// drop on the Windows program): the entry shows each such letter as "?", and taken as given
+// the host's own path is used, for the check, the opens of NOTES2.DAT and INDIV2.DAT alike.
+// Beside each lies a folder named as the entry shows it, and one of the same letters without
+// the accent: neither is touched.
+struct UnspellableCase {
+  const char* name;
+  std::string folder;                                         // in UTF-8
+  std::string shown;                                          // as the entry shows it
+  std::function<std::string(const std::string& root)> given;  // run in the root folder
+  // The folder the plain lines after the last screen name; unset: the path given.
+  std::function<std::string(const std::string& root)> named = nullptr;
+  friend void PrintTo(const UnspellableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnspellableFolder : public ::testing::TestWithParam<UnspellableCase> {
+ protected:
+  ProcessEnd run(const std::string& input, std::vector<std::string> arguments) {
+    ProcessOptions options;
+    options.arguments = std::move(arguments);
+    options.prefix = {"/usr/bin/env", "LC_ALL=C.UTF-8"};
+    options.working_folder = root_.path().string();
+    return run_program(input, options);
+  }
+  testing_files::TempFolder root_;
+};
+
+TEST_P(UnspellableFolder, TheArgumentReachesThatDataSetAloneAndRepairsItExactly) {
+  const UnspellableCase& c = GetParam();
+  place(root_.path(), {c.folder, 3});
+  place(root_.path(), {c.shown, 4});
+  place(root_.path(), {"Soren", 5});
+  const Tree before = read_tree(root_.path());
+  const std::string given = c.given(root_.path().string());
+
+  ProcessEnd check = run("", {"--check", given});
+  EXPECT_EQ(check.status, 1) << check.output << check.errors;
+  EXPECT_NE(check.output.find("Individuals: 3\n"), std::string::npos) << check.output;
+  // The Windows program writes its report in code page 437, which lacks the letters.
+  if (!driving_windows_program()) {
+    EXPECT_EQ(check.output.substr(0, check.output.find('\n')),
+              "Folder: " + (root_.path() / c.folder).string())
+        << check.output;
+  }
+  EXPECT_EQ(read_tree(root_.path()), before) << "the check changed a file";
+
+  ProcessEnd repair = run("\n", {given});  // the banner's key; the path is the argument
+  EXPECT_EQ(repair.status, 0) << repair.output << repair.errors;
+  std::string shown = given;
+  shown.replace(shown.find(c.folder), c.folder.size(), c.shown);
+  EXPECT_NE(repair.output.find("Files: " + shown), std::string::npos) << repair.output;
+  EXPECT_NE(repair.output.find("**** ALL DONE ****"), std::string::npos) << repair.output;
+  // The plain lines name the folder repaired as the host spells it; the Windows program writes
+  // them in code page 437, as the entry shows it.
+  std::string named = c.named ? c.named(root_.path().string()) : given;
+  if (driving_windows_program()) named.replace(named.find(c.folder), c.folder.size(), c.shown);
+  EXPECT_NE(repair.errors.find("vornel10: Repaired the notes in " + named + ": 3 individuals"),
+            std::string::npos)
+      << repair.errors;
+  const Tree after = read_tree(root_.path());
+  const std::string repaired = c.folder + "/NOTES2.DAT";
+  for (const auto& [file, bytes] : before) {
+    if (file == repaired) {
+      EXPECT_EQ(after.at(file), dataset::expected_repair(data_set(3)).notes) << file;
+    } else {
+      EXPECT_EQ(after.at(file), bytes) << file << " changed";
+    }
+  }
+  EXPECT_EQ(after.size(), before.size()) << "a file was made";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnspellableFolder,
+    ::testing::Values(
+        UnspellableCase{"LetterOfADanishName", "S\xC3\xB8ren", "S?ren",
+                        [](const std::string& root) { return root + "/S\xC3\xB8ren"; }},
+        UnspellableCase{"ChineseName", "\xE5\xAE\xB6\xE8\xB0\xB1", "??",
+                        [](const std::string& root) { return root + "/\xE5\xAE\xB6\xE8\xB0\xB1"; }},
+        UnspellableCase{"RelativeToTheWorkingFolder", "S\xC3\xB8ren", "S?ren",
+                        [](const std::string&) { return std::string("S\xC3\xB8ren"); }},
+        // A file manager's drop: in quotes, with a blank after, the path of NOTES2.DAT itself.
+        UnspellableCase{
+            "DroppedNotesFileInQuotes", "\xE5\xAE\xB6\xE8\xB0\xB1", "??",
+            [](const std::string& root) {
+              return "'" + root + "/\xE5\xAE\xB6\xE8\xB0\xB1/NOTES2.DAT' ";
+            },
+            [](const std::string& root) { return root + "/\xE5\xAE\xB6\xE8\xB0\xB1"; }}),
+    CaseName{});
+
+// Such a folder that holds no data set meets the not-found screen, which names it as the entry
+// shows it; the check cannot read it; nothing is written or made, beside it either.
+TEST(UnspellableFolderWithoutADataSet, MeetsTheNotFoundScreenAndNothingIsWritten) {
+  testing_files::TempFolder root;
+  place(root.path(), {"S?rensen", 3});
+  std::filesystem::create_directories(root.path() / "S\xC3\xB8rensen");
+  const Tree before = read_tree(root.path());
+  const std::string given = root.path().string() + "/S\xC3\xB8rensen";
+  ProcessOptions options;
+  options.prefix = {"/usr/bin/env", "LC_ALL=C.UTF-8"};
+  options.arguments = {"--check", given};
+  ProcessEnd check = run_program("", options);
+  EXPECT_EQ(check.status, 2) << check.output << check.errors;
+  options.arguments = {given};
+  ProcessEnd repair = run_program("\nq\n", options);
+  EXPECT_EQ(repair.status, 0) << repair.output << repair.errors;
+  EXPECT_NE(repair.output.find("NOTES2.DAT not found in " + root.path().string() + "/S?rensen\\"),
+            std::string::npos)
+      << repair.output;
+  EXPECT_EQ(repair.output.find("**** ALL DONE ****"), std::string::npos) << repair.output;
+  EXPECT_EQ(read_tree(root.path()), before);
+  EXPECT_TRUE(std::filesystem::is_empty(root.path() / "S\xC3\xB8rensen")) << "a file was made";
+}
+
+// On the terminal the argument fills the prompt as the screen can show it. Taken with Enter as
+// it stands it reaches the folder given; edited, the entry is taken as typed.
+TEST(UnspellableFolderOnTheTerminal, TakenAsGivenTheFolderGivenEditedTheFolderTyped) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  testing_files::TempFolder root;
+  place(root.path(), {"\xE5\xAE\xB6\xE8\xB0\xB1", 3});
+  place(root.path(), {"??", 4});
+  place(root.path(), {"jiapu", 5});
+  const Tree before = read_tree(root.path());
+  auto run_with_keys = [&](const std::function<void(TmuxSession&)>& edit) {
+    TmuxSession session;
+    session.run(program_shell_line() + " \xE5\xAE\xB6\xE8\xB0\xB1; echo $? > status",
+                {{"LC_ALL", "C.UTF-8"}}, root.path().string());
+    ASSERT_TRUE(session.wait_for_text("Press any key to continue")) << session.screen_text();
+    session.send_keys({"Enter"});
+    ASSERT_TRUE(session.wait_for_text("Enter Drive:\\path of your PAF Data Files: ??"))
+        << session.screen_text();
+    edit(session);
+    session.send_keys({"Enter"});
+    ASSERT_TRUE(session.wait_for_text("**** ALL DONE ****")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_exit().has_value());
+    EXPECT_EQ(file_text(root.path().string() + "/status"), "0\n");
+  };
+
+  run_with_keys([](TmuxSession&) {});
+  const Tree as_given = read_tree(root.path());
+  for (const auto& [file, bytes] : before) {
+    EXPECT_EQ(as_given.at(file) != bytes, file == "\xE5\xAE\xB6\xE8\xB0\xB1/NOTES2.DAT") << file;
+  }
+
+  run_with_keys([](TmuxSession& session) {
+    session.send_keys({"BSpace", "BSpace"});
+    session.send_text("jiapu");
+    ASSERT_TRUE(session.wait_for_text("Files: jiapu")) << session.screen_text();
+  });
+  const Tree edited = read_tree(root.path());
+  for (const auto& [file, bytes] : as_given) {
+    EXPECT_EQ(edited.at(file) != bytes, file == "jiapu/NOTES2.DAT") << file;
+  }
+}
+
 }  // namespace
 }  // namespace vornel::testing

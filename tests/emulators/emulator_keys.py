@@ -6,7 +6,11 @@ its window, presses every key of the table below with real X key events (xdotool
 --window, which xterm would ignore as synthetic) and compares each key text the probe reports
 with the table. Keys an emulator keeps for itself or cannot send are listed with it, each with
 the reason, and are not pressed. Ends with a table per emulator and fails on any unexpected
-result. On xterm it also checks that Alt is put back as it was after the run.
+result. On xterm it also checks that Alt is put back as it was after the run. It then reports,
+for each emulator, whether it honours the window-size request CSI 8;25;80 t, which the program
+sends on a terminal smaller than 80x25: a window opened at 80x24 is asked to become 80x25. The
+answer is a finding, not a failure: an emulator that refuses leaves the program to show its
+size notice.
 
 Usage: emulator_keys.py PROGRAM [EMULATOR...]   (emulators: xterm, xterm-256color, urxvt, st,
 lxterminal; all by default)
@@ -86,12 +90,14 @@ EMULATORS = {
         "term": "xterm",
         "not_pressed": {"ctrl+Print": NO_PRINT},
         "alt_after": "c3 a1",
+        "size_note": "xterm refuses window operations unless its resource allowWindowOps is true",
     },
     "xterm-256color": {
         "command": ["xterm", "-tn", "xterm-256color", "-geometry", "80x25", "-T", "{title}", "-e"],
         "term": "xterm-256color",
         "not_pressed": {"ctrl+Print": NO_PRINT},
         "alt_after": "c3 a1",
+        "size_note": "xterm refuses window operations unless its resource allowWindowOps is true",
     },
     "urxvt": {
         "command": ["urxvt", "-geometry", "80x25", "-title", "{title}", "-e"],
@@ -290,10 +296,47 @@ def test_emulator(name, program, folder):
     return report
 
 
+def window_size_request(name, folder):
+    """Whether the emulator, opened at 80x24, grows to 80x25 when asked by CSI 8;25;80 t: the
+    sizes before and after, as its terminal tells them to a program inside."""
+    config = EMULATORS[name]
+    log = os.path.join(folder, name + ".size")
+    reader = [sys.executable, os.path.abspath(__file__), "--window-size", log]
+    small = dict(config, command=[w.replace("80x25", "80x24") for w in config["command"]])
+    emulator = Emulator(name + "-size", small, reader, folder)
+    try:
+        def answered():
+            lines = log_lines(log)
+            return lines if len(lines) >= 2 else None
+        lines = wait_until("the size request's answer", STARTUP_TIMEOUT, answered)
+        before, after = lines[0].split()[1], lines[1].split()[1]
+        return {"before": before, "after": after, "honoured": before != after and after == "80x25"}
+    except TimeoutError:
+        return {"before": "?", "after": "?", "honoured": None}
+    finally:
+        emulator.close()
+
+
+def print_window_size(name, size):
+    if size["honoured"] is None:
+        verdict = "unknown (the emulator gave no answer)"
+    elif size["honoured"]:
+        verdict = "honoured: %s became %s" % (size["before"], size["after"])
+    elif size["before"] != size["after"]:
+        verdict = "answered otherwise: %s became %s" % (size["before"], size["after"])
+    else:
+        verdict = "not honoured: it stays %s" % size["before"]
+        if "size_note" in EMULATORS[name]:
+            verdict += " (%s)" % EMULATORS[name]["size_note"]
+    print("   window size  CSI 8;25;80 t    %s" % verdict)
+
+
 def print_report(report):
     print("== %s: %d keys matched, %d not pressed, %d wrong" %
           (report["name"], len(report["matched"]), len(report["not_pressed"]),
            len(report["wrong"])))
+    if "window_size" in report:
+        print_window_size(report["name"], report["window_size"])
     for key, reason in report["not_pressed"].items():
         print("   not pressed  %-16s %s" % (key, reason))
     for key, expected, got in report["wrong"]:
@@ -318,9 +361,31 @@ def raw_bytes(path):
         termios.tcsetattr(0, termios.TCSANOW, before)
 
 
+def window_size(path):
+    """Asks the terminal to become 80x25 and logs its size before and after ("before 80x24",
+    "after 80x25"); waits up to a few seconds for the new size."""
+    def size():
+        columns, lines = os.get_terminal_size(1)
+        return "%dx%d" % (columns, lines)
+    time.sleep(0.5)  # the window settles at its first size
+    before = size()
+    os.write(1, b"\x1b[8;25;80t")
+    deadline = time.monotonic() + 3.0
+    after = size()
+    while after == before and time.monotonic() < deadline:
+        time.sleep(0.05)
+        after = size()
+    with open(path, "w") as log:
+        print("before " + before, file=log)
+        print("after " + after, file=log, flush=True)
+
+
 def main(arguments):
     if arguments[:1] == ["--raw-bytes"]:
         raw_bytes(arguments[1])
+        return 0
+    if arguments[:1] == ["--window-size"]:
+        window_size(arguments[1])
         return 0
     if not arguments:
         print(__doc__)
@@ -334,6 +399,8 @@ def main(arguments):
     display = Display()
     try:
         reports = [test_emulator(name, program, folder) for name in names]
+        for report in reports:
+            report["window_size"] = window_size_request(report["name"], folder)
     finally:
         display.close()
     print()
