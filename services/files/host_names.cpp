@@ -202,7 +202,7 @@ HostNames::Step HostNames::next_step(const Step& from, const NameComponent& comp
     step.answered = true;
     return step;
   }
-  HostListing listing = host_.list_directory(from.folder);
+  const HostListing& listing = listing_of(from.folder);
   if (listing.result == 0) {
     EntryChoice choice = choose_entry(listing.names, component.typed, charset_);
     if (choice.entry) {
@@ -279,13 +279,23 @@ HostPath HostNames::locate_folder(const NormalisedName& name) {
   return locate(folder);
 }
 
-HostPath HostNames::locate_in_folder(int folder, const NormalisedName& name) {
+const HostListing& HostNames::listing_of(const std::string& path, int folder) {
+  if (kept_) {
+    if (auto kept = kept_->find(path); kept != kept_->end()) return kept->second;
+  }
+  last_listing_ = folder >= 0 ? host_.list_folder(folder) : host_.list_directory(path);
+  if (!kept_ || last_listing_.result != 0) return last_listing_;
+  return kept_->insert_or_assign(path, std::move(last_listing_)).first->second;
+}
+
+HostPath HostNames::locate_in_folder(int folder, const std::string& folder_path,
+                                     const NormalisedName& name) {
   DosPath dos = split_normalised_name(name.name);
   if (name.components.empty() || dos.components.empty()) {
     return {{}, {}, Refusal::kFileMissing, false};
   }
   const NameComponent& component = name.components.back();
-  HostListing listing = host_.list_folder(folder);
+  const HostListing& listing = listing_of(folder_path, folder);
   bool listed = true;
   if (listing.result == 0) {
     EntryChoice choice = choose_entry(listing.names, component.typed, charset_);

@@ -34,11 +34,14 @@ class FolderHandle {
   int fd_;
 };
 
-// The folder the record files hold, and its name as normalised (drive and folders).
+// The folder the record files hold, its name as normalised (drive and folders), and the lookup
+// that found it, which keeps the listings it read: every later open in the folder finds its
+// name without listing a folder again.
 struct HeldFolder {
   std::shared_ptr<FolderHandle> handle;
   Text name;
   std::string path;  // on the host
+  std::unique_ptr<HostNames> names;
 };
 
 struct OpenFile {
