@@ -21,6 +21,7 @@
 #include "services/files/host_errors.h"
 #include "services/files/host_file_system.h"
 #include "services/model/dos_names.h"
+#include "services/model/entry_choice.h"
 
 namespace vornel {
 
@@ -130,8 +131,18 @@ class HostNames {
   const DriveMap& drives_;
   HostCharset charset_;
   std::optional<WorkingDirectory> working_directory_;
+  // The entry a component names in the listing of the folder at the path, chosen once for each
+  // component while the listings are kept.
+  [[nodiscard]] EntryChoice choice_in(const std::string& path, const HostListing& listing,
+                                      const Text& typed);
+
+  // A folder's listing and the choices made in it.
+  struct KeptFolder {
+    HostListing listing;
+    std::map<Text, EntryChoice> choices;
+  };
   // The listings read, by host path, once keep_listings was asked for; the last one otherwise.
-  std::optional<std::map<std::string, HostListing>> kept_;
+  std::optional<std::map<std::string, KeptFolder>> kept_;
   HostListing last_listing_;
   // The search that the last normalise made, and the name it gave.
   std::optional<std::vector<Step>> searched_;
