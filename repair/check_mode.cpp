@@ -66,7 +66,7 @@ class CheckBlockReader : public NotesBlockReader {
 };
 
 // How many bytes of the text the repair changes.
-int differing_bytes(const Text& before, const Text& after) {
+int differing_bytes(std::string_view before, std::string_view after) {
   int count = 0;
   for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
     if (before[i] != after[i]) ++count;
@@ -227,7 +227,7 @@ class DataSetCheck : private ChainVisitor {
     const std::int32_t last_record =
         last_individual_record(individual_count(files_.file_length(kIndividualsFile)));
     report_.set_individuals(std::max(last_record - 1, 0));
-    walk_individuals(files_, individual_, last_record, guard_, reader_, *this);
+    walk_individuals(files_, last_record, guard_, reader_, *this);
   }
 
   void reading_individual() override { reading_ = paf::kIndividualsFileName; }

@@ -38,6 +38,21 @@ std::int16_t IndividualViews::notes_pointer() const {
   return decode_block_number(byte_of(pointer_high), byte_of(pointer_low));
 }
 
+std::int16_t notes_pointer_of(std::string_view individual_record) {
+  if (individual_record.size() < static_cast<std::size_t>(kIndividualRecordLength)) return 0;
+  const auto byte = [&](std::size_t at) {
+    return static_cast<std::uint8_t>(individual_record[kNotesPointerOffset + at]);
+  };
+  return decode_block_number(byte(1), byte(0));
+}
+
+NotesBlockView notes_block_of(std::string_view notes_record) {
+  if (notes_record.size() < static_cast<std::size_t>(kNotesRecordLength)) return {};
+  const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(notes_record[at]); };
+  return {decode_block_number(byte(1), byte(0)),
+          notes_record.substr(2 * kLinkByteWidth, kNotesTextLength)};
+}
+
 void open_individuals_file(RecordFiles& files, const Text& data_path, const Site& where) {
   files.open_file("R", kIndividualsFile, data_set_file_name(data_path, kIndividualsFileName),
                   kIndividualRecordLength, where);

@@ -38,6 +38,13 @@ struct IndividualViews {
   [[nodiscard]] std::int16_t notes_pointer() const;
 };
 
+// The same fields decoded straight from a record's bytes where they lie, for the loops that
+// read a record per individual: the notes pointer of an individual record, and the link and
+// text of a notes block. A record shorter than its file's record length has none of them (0,
+// or an empty text).
+[[nodiscard]] std::int16_t notes_pointer_of(std::string_view individual_record);
+[[nodiscard]] NotesBlockView notes_block_of(std::string_view notes_record);
+
 // Opens INDIV2.DAT in the data path for random access (a missing one is created empty).
 void open_individuals_file(RecordFiles& files, const Text& data_path,
                            const Site& where = Site::current());

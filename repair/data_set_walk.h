@@ -30,9 +30,9 @@ class ChainVisitor {
 };
 
 // Reads the individual records 2 to last_record of INDIV2.DAT (RIN 1 on) and walks the chain
-// of each that has notes, in order. The views must lie on file 2's record buffer.
-void walk_individuals(RecordFiles& files, const paf::IndividualViews& individual,
-                      std::int32_t last_record, ChainGuard& guard, NotesBlockReader& reader,
-                      ChainVisitor& visitor);
+// of each that has notes, in order. Each record's notes pointer is decoded where the record
+// lies, in file 2's record buffer.
+void walk_individuals(RecordFiles& files, std::int32_t last_record, ChainGuard& guard,
+                      NotesBlockReader& reader, ChainVisitor& visitor);
 
 }  // namespace vornel

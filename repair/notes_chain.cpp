@@ -24,7 +24,7 @@ ChainOutcome walk_notes_chain(ChainGuard& guard, std::int16_t first_block,
       return {.end = ChainEnd::kMark,
               .block = block,
               .previous = previous,
-              .text = Text(read->text),
+              .text = read->text,
               .mark_position = finding.mark_position};
     }
     carry = finding.carry;

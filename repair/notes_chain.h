@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "repair/chain_guard.h"
 #include "repair/data_set_layout.h"
@@ -32,8 +33,10 @@ struct ChainOutcome {
   std::int16_t block = 0;              // the block with the mark, or the one not read
   std::int16_t previous = 0;           // the block whose link named it; 0 for the notes pointer
   ChainBreak why = ChainBreak::kNone;  // for a broken chain
-  Text text = {};                      // with the mark: the block's text as read
-  int mark_position = 0;               // with the mark: where its text is cleared from
+  // With the mark: the block's text as read, where the reader left it (valid until its next
+  // read).
+  std::string_view text = {};
+  int mark_position = 0;  // with the mark: where its text is cleared from
 };
 
 // Walks the chain that starts at first_block (not 0). The walk forgets the blocks of the

@@ -53,4 +53,16 @@ Text repaired_text(std::string_view text, int mark_position) {
   return repaired;
 }
 
+bool clear_from_mark(std::span<char> text, int mark_position) {
+  const auto kept =
+      std::min(static_cast<std::size_t>(mark_position > 0 ? mark_position - 1 : 0), text.size());
+  const std::span<char> cleared = text.subspan(kept);
+  static constexpr char kNuls[kNotesTextLength] = {};
+  const bool changed = cleared.size() <= sizeof kNuls
+                           ? std::memcmp(cleared.data(), kNuls, cleared.size()) != 0
+                           : std::any_of(cleared.begin(), cleared.end(), [](char c) { return c; });
+  std::memset(cleared.data(), 0, cleared.size());
+  return changed;
+}
+
 }  // namespace vornel

@@ -3,6 +3,7 @@
 // count from 1. Pure.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "repair/data_set_layout.h"
@@ -33,5 +34,8 @@ struct BlockFinding {
 
 // The text's first mark_position - 1 bytes followed by NULs, 254 bytes in all.
 [[nodiscard]] Text repaired_text(std::string_view text, int mark_position);
+// The same repair made where the 254-byte text lies: its bytes from mark_position on become
+// NULs. True when a byte changed.
+bool clear_from_mark(std::span<char> text, int mark_position);
 
 }  // namespace vornel

@@ -19,6 +19,7 @@
 #include "repair/run_summary.h"
 #include "repair/screen_texts.h"
 #include "repair/statements.h"
+#include "services/files/record_channel.h"
 #include "services/runtime/run_error.h"
 
 namespace vornel {
@@ -28,31 +29,33 @@ namespace {
 using paf::kIndividualsFile;
 using paf::kNotesFile;
 
-// Each block of a chain, read from the notes file in a statement of its own.
+// Each block of a chain, read from the notes file in a statement of its own and looked at where
+// it lies, in the notes file's record buffer.
 class PassBlockReader : public NotesBlockReader {
  public:
-  PassBlockReader(RecordFiles& files, ErrorState& errors, const paf::NotesBlockViews& notes,
-                  PassTally& tally)
-      : files_(files), errors_(errors), notes_(notes), tally_(tally) {}
+  PassBlockReader(RecordChannel& notes, ErrorState& errors, PassTally& tally)
+      : notes_(notes), errors_(errors), tally_(tally) {}
 
   std::optional<NotesBlockView> read(std::int16_t block) override {
     tally_.block = block;
     errors_.begin_statement(statement::kBlockRead);
-    files_.read_record(kNotesFile, notes_record_of(block));
-    return notes_.last_read();
+    return paf::notes_block_of(notes_.read(notes_record_of(block)));
   }
 
  private:
-  RecordFiles& files_;
+  RecordChannel& notes_;
   ErrorState& errors_;
-  const paf::NotesBlockViews& notes_;
   PassTally& tally_;
 };
 
 class RepairPass : private ChainVisitor {
  public:
   RepairPass(Console& console, RecordFiles& files, ErrorState& errors)
-      : console_(console), files_(files), errors_(errors), reader_(files, errors, notes_, tally_) {}
+      : console_(console),
+        files_(files),
+        errors_(errors),
+        notes_file_(files, kNotesFile),
+        reader_(notes_file_, errors, tally_) {}
 
   void run(const Text& data_path) {
     data_path_ = data_path;
@@ -88,7 +91,7 @@ class RepairPass : private ChainVisitor {
   void walk(std::int32_t last_record) {
     const Text folder = folder_shown(data_path_);
     try {
-      walk_individuals(files_, individual_, last_record, guard_, reader_, *this);
+      walk_individuals(files_, last_record, guard_, reader_, *this);
     } catch (const RunError& raised) {
       errors_.notes().say(summary::stopped(folder, tally_, raised.number));
       throw;
@@ -119,7 +122,7 @@ class RepairPass : private ChainVisitor {
     tally_.block = chain.block;
     switch (chain.end) {
       case ChainEnd::kMark:
-        rewrite_block(chain.block, chain.text, chain.mark_position, rin);
+        rewrite_block(chain.block, chain.mark_position, rin);
         return true;
       case ChainEnd::kBroken:
         broken_.add(rin);
@@ -131,16 +134,19 @@ class RepairPass : private ChainVisitor {
     return false;
   }
 
-  // The block goes back whole: the link bytes as read, the text cleared from the mark on.
-  void rewrite_block(std::int16_t block, const Text& text, int mark_position, std::int32_t rin) {
+  // The block goes back whole: the link bytes as read, the text cleared from the mark on where
+  // it lies, in the record buffer the block was read into.
+  void rewrite_block(std::int16_t block, int mark_position, std::int32_t rin) {
     errors_.begin_statement(statement::kBlockRewrite);
-    const Text repaired = repaired_text(text, mark_position);
-    files_.set_field(repaired, notes_.text);
+    const std::span<char> record = notes_file_.bytes();  // empty once the file is closed
+    const std::size_t text_start = 2 * paf::kLinkByteWidth;
+    const bool changed =
+        record.size() > text_start && clear_from_mark(record.subspan(text_start), mark_position);
     tally_.block = block;
     tally_.writing = true;
-    files_.write_record(kNotesFile, notes_record_of(block));
+    notes_file_.write(notes_record_of(block));
     tally_.writing = false;
-    if (repaired != text) {
+    if (changed) {
       ++tally_.changed;
       if (!changed_[static_cast<std::size_t>(block)]) ++tally_.changed_blocks;
       changed_[static_cast<std::size_t>(block)] = true;
@@ -188,6 +194,7 @@ class RepairPass : private ChainVisitor {
   paf::NotesBlockViews notes_;
   paf::IndividualViews individual_;
   PassTally tally_;
+  RecordChannel notes_file_;
   std::bitset<32768> changed_;  // the blocks whose bytes a write-back changed
   PassBlockReader reader_;
   ChainGuard guard_{0};

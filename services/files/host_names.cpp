@@ -202,9 +202,9 @@ HostNames::Step HostNames::next_step(const Step& from, const NameComponent& comp
     step.answered = true;
     return step;
   }
-  HostListing listing = host_.list_directory(from.folder);
+  const HostListing& listing = listing_of(from.folder);
   if (listing.result == 0) {
-    EntryChoice choice = choose_entry(listing.names, component.typed, charset_);
+    EntryChoice choice = choice_in(from.folder, listing, component.typed);
     if (choice.entry) {
       step.folder = host_join(from.folder, *choice.entry);
       step.answered = true;
@@ -279,16 +279,40 @@ HostPath HostNames::locate_folder(const NormalisedName& name) {
   return locate(folder);
 }
 
-HostPath HostNames::locate_in_folder(int folder, const NormalisedName& name) {
+const HostListing& HostNames::listing_of(const std::string& path, int folder) {
+  if (kept_) {
+    if (auto kept = kept_->find(path); kept != kept_->end()) return kept->second.listing;
+  }
+  last_listing_ = folder >= 0 ? host_.list_folder(folder) : host_.list_directory(path);
+  if (!kept_ || last_listing_.result != 0) return last_listing_;
+  return kept_->insert_or_assign(path, KeptFolder{std::move(last_listing_), {}})
+      .first->second.listing;
+}
+
+EntryChoice HostNames::choice_in(const std::string& path, const HostListing& listing,
+                                 const Text& typed) {
+  if (kept_) {
+    auto kept = kept_->find(path);
+    if (kept != kept_->end() && &kept->second.listing == &listing) {
+      auto& choices = kept->second.choices;
+      if (auto chosen = choices.find(typed); chosen != choices.end()) return chosen->second;
+      return choices.emplace(typed, choose_entry(listing.names, typed, charset_)).first->second;
+    }
+  }
+  return choose_entry(listing.names, typed, charset_);
+}
+
+HostPath HostNames::locate_in_folder(int folder, const std::string& folder_path,
+                                     const NormalisedName& name) {
   DosPath dos = split_normalised_name(name.name);
   if (name.components.empty() || dos.components.empty()) {
     return {{}, {}, Refusal::kFileMissing, false};
   }
   const NameComponent& component = name.components.back();
-  HostListing listing = host_.list_folder(folder);
+  const HostListing& listing = listing_of(folder_path, folder);
   bool listed = true;
   if (listing.result == 0) {
-    EntryChoice choice = choose_entry(listing.names, component.typed, charset_);
+    EntryChoice choice = choice_in(folder_path, listing, component.typed);
     if (choice.entry) return {*choice.entry, *choice.entry, std::nullopt, true};
     // A file so named is not found, and none is made.
     if (choice.ambiguous) return {{}, {}, Refusal::kFileMissing, false};

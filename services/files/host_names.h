@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "services/files/host_errors.h"
 #include "services/files/host_file_system.h"
 #include "services/model/dos_names.h"
+#include "services/model/entry_choice.h"
 
 namespace vornel {
 
@@ -76,13 +78,19 @@ struct HostPath {
 };
 
 // Finds names on the host for the record-file services; reads the working directory at most
-// once, so one lookup object serves one open. normalise searches the host as it reads the name
+// once, so one lookup object serves one open, or every open in a held folder when it keeps its
+// listings. normalise searches the host as it reads the name
 // (which components an entry answers to decides which DOS rules apply); locate gives the path
 // that search found, searching again only for a name that normalise did not give.
 class HostNames {
  public:
   HostNames(HostFileSystem& host, const DriveMap& drives)
       : host_(host), drives_(drives), charset_(host.name_charset()) {}
+
+  // From now on each folder listed is listed only once: a later search or lookup takes the
+  // entries read then. For the opens in a held folder, which the folder's descriptor and the
+  // identity of each file opened keep on the data set, however the folders change meanwhile.
+  void keep_listings() { kept_.emplace(); }
 
   [[nodiscard]] NormalisedName normalise(std::string_view name);
   // The host path of a name that normalise accepted. A folder on the way that is missing, or
@@ -91,9 +99,11 @@ class HostNames {
   // The folder that the file of an accepted name lies in, found by the search that normalise
   // made (no folder is listed twice).
   [[nodiscard]] HostPath locate_folder(const NormalisedName& name);
-  // The last component of an accepted name found in a held folder, which stands for all the
-  // components before it: the path and create_path are entries of that folder.
-  [[nodiscard]] HostPath locate_in_folder(int folder, const NormalisedName& name);
+  // The last component of an accepted name found in a held folder (its descriptor and its host
+  // path), which stands for all the components before it: the path and create_path are entries
+  // of that folder.
+  [[nodiscard]] HostPath locate_in_folder(int folder, const std::string& folder_path,
+                                          const NormalisedName& name);
 
   // Where the search stands after a component: the host path reached, or why it ended.
   struct Step {
@@ -113,11 +123,27 @@ class HostNames {
   [[nodiscard]] std::optional<Text> current_directory(char drive);
   [[nodiscard]] Step next_step(const Step& from, const NameComponent& component);
   [[nodiscard]] HostPath path_of(const std::vector<Step>& steps, const NormalisedName& name);
+  // The entries of a folder, listed by its path or, when it is not kept, by the descriptor
+  // (folder >= 0). A listing refused is never kept: the next lookup asks again.
+  [[nodiscard]] const HostListing& listing_of(const std::string& path, int folder = -1);
 
   HostFileSystem& host_;
   const DriveMap& drives_;
   HostCharset charset_;
   std::optional<WorkingDirectory> working_directory_;
+  // The entry a component names in the listing of the folder at the path, chosen once for each
+  // component while the listings are kept.
+  [[nodiscard]] EntryChoice choice_in(const std::string& path, const HostListing& listing,
+                                      const Text& typed);
+
+  // A folder's listing and the choices made in it.
+  struct KeptFolder {
+    HostListing listing;
+    std::map<Text, EntryChoice> choices;
+  };
+  // The listings read, by host path, once keep_listings was asked for; the last one otherwise.
+  std::optional<std::map<std::string, KeptFolder>> kept_;
+  HostListing last_listing_;
   // The search that the last normalise made, and the name it gave.
   std::optional<std::vector<Step>> searched_;
   NormalisedName searched_name_;

@@ -145,7 +145,7 @@ RecordFiles::Impl::Place RecordFiles::Impl::place_of(HostNames& names,
                                                      const NormalisedName& normalised,
                                                      FileAction action) {
   if (held && held->name == folder_of(normalised.name)) {
-    HostPath entry = names.locate_in_folder(held->handle->fd(), normalised);
+    HostPath entry = names.locate_in_folder(held->handle->fd(), held->path, normalised);
     if (entry.refusal) raise_error(error_number_for(*entry.refusal, action));
     return {held->handle,
             {held->handle->fd(), entry.path, entry.may_create ? entry.create_path : std::string()}};
@@ -198,7 +198,10 @@ void RecordFiles::open(const Text& mode, std::int16_t number, const Text& name,
   impl_->errors.note_operation(where);
   FileMode file_mode = mode_of(mode);
   if (name.empty()) raise_error(error::kBadFileNameOrNumber);
-  HostNames names(impl_->host, impl_->drives);
+  // In the held folder the lookup that found it is used again, with the listings it read.
+  std::optional<HostNames> own_names;
+  HostNames& names =
+      impl_->held ? *impl_->held->names : own_names.emplace(impl_->host, impl_->drives);
   bool device = names_device(name);
   NormalisedName normalised;
   if (!device) {
@@ -242,22 +245,23 @@ void RecordFiles::hold_folder(const Text& name, const Site& where) {
   impl_->errors.note_operation(where);
   if (name.empty()) raise_error(error::kBadFileNameOrNumber);
   if (names_device(name)) raise_error(error::kDeviceUnavailable);
-  HostNames names(impl_->host, impl_->drives);
-  NormalisedName normalised = names.normalise(name);
+  auto names = std::make_unique<HostNames>(impl_->host, impl_->drives);
+  names->keep_listings();
+  NormalisedName normalised = names->normalise(name);
   if (normalised.error != 0) raise_error(normalised.error);
   if (split_normalised_name(normalised.name).components.empty()) {
     raise_error(error_number_for(Refusal::kAccessDenied, FileAction::kOpenInput));
   }
   impl_->held.reset();
   // Only the folders are looked up: the file is found in the folder once it is held.
-  HostPath path = names.locate_folder(normalised);
+  HostPath path = names->locate_folder(normalised);
   if (path.refusal) {
     Refusal refusal =
         *path.refusal == Refusal::kFileMissing ? Refusal::kPathMissing : *path.refusal;
     raise_error(error_number_for(refusal, FileAction::kOpenInput));
   }
   impl_->held = HeldFolder{impl_->open_folder(path.path, FileAction::kOpenInput),
-                           folder_of(normalised.name), path.path};
+                           folder_of(normalised.name), path.path, std::nullopt, std::move(names)};
 }
 
 namespace {
@@ -265,8 +269,8 @@ namespace {
 // A host path that does not start at a root or a drive, taken from the working directory, so
 // that the folder held is named by where it is.
 std::string from_working_directory(HostFileSystem& host, const std::string& path) {
-  const bool rooted = path.starts_with('/') || path.starts_with('\\') ||
-                      (path.size() >= 2 && path[1] == ':');
+  const bool rooted =
+      path.starts_with('/') || path.starts_with('\\') || (path.size() >= 2 && path[1] == ':');
   if (rooted) return path;
   const HostDirectory working = host.working_directory();
   if (working.result != 0 || working.path.empty()) return path;
@@ -282,8 +286,10 @@ void RecordFiles::hold_host_folder(const std::string& given_path, const Text& fo
   const std::string host_path = from_working_directory(impl_->host, given_path);
   // Its name is empty, which no name of a drive's folder normalises to: only the names in it
   // that begin with `folder` reach it.
-  impl_->held =
-      HeldFolder{impl_->open_folder(host_path, FileAction::kOpenInput), Text(), host_path, folder};
+  auto names = std::make_unique<HostNames>(impl_->host, impl_->drives);
+  names->keep_listings();
+  impl_->held = HeldFolder{impl_->open_folder(host_path, FileAction::kOpenInput), Text(), host_path,
+                           folder, std::move(names)};
 }
 
 std::optional<std::string> RecordFiles::held_folder_path() const {

@@ -37,6 +37,8 @@ enum class FileChange {
   kResized,   // its length is not what it was at the open and by the writes since
 };
 
+class RecordChannel;
+
 class RecordFiles {
  public:
   RecordFiles(HostFileSystem& host, ErrorState& errors);
@@ -104,6 +106,7 @@ class RecordFiles {
   bool any_open() const;
 
  private:
+  friend class RecordChannel;  // reads and writes records as read_record and write_record do
   void open(const Text& mode, std::int16_t number, const Text& name, std::int16_t record_length,
             MissingFile missing, const Site& where);
 

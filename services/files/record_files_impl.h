@@ -19,6 +19,9 @@ namespace vornel {
 inline constexpr std::int16_t kHighestFileNumber = 255;
 inline constexpr std::int16_t kDefaultRecordLength = 128;
 
+// The byte position of record n, which must fit in a signed 32-bit number.
+std::int64_t record_position(std::int32_t record, std::int16_t record_length);
+
 // A folder descriptor, closed when the last file opened in it is closed and the folder is no
 // longer held.
 class FolderHandle {
@@ -34,13 +37,16 @@ class FolderHandle {
   int fd_;
 };
 
-// The folder the record files hold, and its name as normalised (drive and folders).
+// The folder the record files hold, its name as normalised (drive and folders), and the lookup
+// that found it, which keeps the listings it read: every later open in the folder finds its
+// name without listing a folder again.
 struct HeldFolder {
   std::shared_ptr<FolderHandle> handle;
   Text name;
   std::string path;  // on the host
   // For a folder held by its host path: the data path it stands for.
   std::optional<Text> stands_for = std::nullopt;
+  std::unique_ptr<HostNames> names;
 };
 
 struct OpenFile {
@@ -73,6 +79,11 @@ struct RecordFiles::Impl {
   void release(std::int16_t number);
   // The disk is full: the file is closed at once and the error raised.
   [[noreturn]] void disk_full(std::int16_t number);
+  // The transfers of a record of the file open under the number, its number checked.
+  void read_into(OpenFile& file, std::int32_t record);
+  // The rest of a read at the position whose first transfer gave n (bytes or -errno).
+  void finish_read(OpenFile& file, std::int64_t position, std::int64_t n);
+  void write_from(std::int16_t number, OpenFile& file, std::int32_t record);
   // The error number of a transfer or close refused with the errno.
   std::uint16_t refused(const OpenFile& file, int error, FileAction action) const;
   // The folder of a name, opened to open the file in (or the held folder, when the name lies

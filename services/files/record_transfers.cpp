@@ -11,13 +11,6 @@ namespace vornel {
 
 namespace {
 
-// The byte position of record n, which must fit in a signed 32-bit number.
-std::int64_t position_of(std::int32_t record, std::int16_t record_length) {
-  std::int64_t position = (static_cast<std::int64_t>(record) - 1) * record_length;
-  if (position > std::numeric_limits<std::int32_t>::max()) raise_error(error::kBadRecordNumber);
-  return position;
-}
-
 void check_record_number(std::int32_t record) {
   if (record < 1) raise_error(error::kBadRecordNumber);
 }
@@ -28,52 +21,73 @@ bool is_no_room(std::int64_t result) {
 
 }  // namespace
 
+std::int64_t record_position(std::int32_t record, std::int16_t record_length) {
+  std::int64_t position = (static_cast<std::int64_t>(record) - 1) * record_length;
+  if (position > std::numeric_limits<std::int32_t>::max()) raise_error(error::kBadRecordNumber);
+  return position;
+}
+
 void RecordFiles::read_record(std::int16_t number, std::int32_t record, const Site& where) {
   impl_->errors.note_operation(where);
   check_record_number(record);
-  OpenFile& file = impl_->random_file(number);
-  std::int64_t position = position_of(record, file.record_length);
+  impl_->read_into(impl_->random_file(number), record);
+}
+
+void RecordFiles::Impl::read_into(OpenFile& file, std::int32_t record) {
+  const std::int64_t position = record_position(record, file.record_length);
+  Text& bytes = file.buffer->bytes;
+  finish_read(file, position, host.pread(file.fd, bytes.data(), bytes.size(), position));
+}
+
+void RecordFiles::Impl::finish_read(OpenFile& file, std::int64_t position, std::int64_t n) {
   Text& bytes = file.buffer->bytes;
   // A host may hand over fewer bytes than asked before the end of a disk file (a network share,
   // an interrupted call); only the file's length tells that from its end. Zeros there would be
   // taken for an end of notes and written back over the rest of the text.
   auto more_follow = [&](std::int64_t at) {
     if (file.character_device) return false;
-    HostStatus status = impl_->host.status(file.fd);
-    if (status.result != 0) raise_error(impl_->refused(file, -status.result, FileAction::kRead));
+    HostStatus status = host.status(file.fd);
+    if (status.result != 0) raise_error(refused(file, -status.result, FileAction::kRead));
     return at < status.size;
   };
   std::size_t got = 0;
-  for (;;) {
-    std::int64_t n = impl_->host.pread(file.fd, bytes.data() + got, bytes.size() - got,
-                                       position + static_cast<std::int64_t>(got));
+  for (bool first = true;; first = false) {
+    if (!first) {
+      n = host.pread(file.fd, bytes.data() + got, bytes.size() - got,
+                     position + static_cast<std::int64_t>(got));
+    }
     if (n == -EINTR) continue;  // a signal came before any byte moved: ask again
-    if (n < 0) raise_error(impl_->refused(file, static_cast<int>(-n), FileAction::kRead));
+    if (n < 0) raise_error(refused(file, static_cast<int>(-n), FileAction::kRead));
     got += static_cast<std::size_t>(n);
     if (n == 0 || got == bytes.size() || !more_follow(position + static_cast<std::int64_t>(got))) {
       break;
     }
   }
   // A record wholly or partly beyond the end of the file reads as zero bytes there.
-  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), '\0');
+  if (got < bytes.size()) {
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), '\0');
+  }
 }
 
 void RecordFiles::write_record(std::int16_t number, std::int32_t record, const Site& where) {
   impl_->errors.note_operation(where);
   check_record_number(record);
-  OpenFile& file = impl_->random_file(number);
-  std::int64_t position = position_of(record, file.record_length);
+  impl_->write_from(number, impl_->random_file(number), record);
+}
+
+void RecordFiles::Impl::write_from(std::int16_t number, OpenFile& file, std::int32_t record) {
+  std::int64_t position = record_position(record, file.record_length);
   const Text& bytes = file.buffer->bytes;
   // One transfer, unless the host takes only part of the record (an interrupted call, a pipe
   // or share that moves less at a time): then the rest follows until the record is whole or
   // the host refuses it.
   std::size_t put = 0;
   while (put < bytes.size()) {
-    std::int64_t n = impl_->host.pwrite(file.fd, bytes.data() + put, bytes.size() - put,
-                                        position + static_cast<std::int64_t>(put));
+    std::int64_t n = host.pwrite(file.fd, bytes.data() + put, bytes.size() - put,
+                                 position + static_cast<std::int64_t>(put));
     if (n == -EINTR) continue;
-    if (n == 0 || is_no_room(n)) impl_->disk_full(number);
-    if (n < 0) raise_error(impl_->refused(file, static_cast<int>(-n), FileAction::kWrite));
+    if (n == 0 || is_no_room(n)) disk_full(number);
+    if (n < 0) raise_error(refused(file, static_cast<int>(-n), FileAction::kWrite));
     put += static_cast<std::size_t>(n);
   }
   file.written_end = std::max(file.written_end, position + static_cast<std::int64_t>(put));

@@ -2,6 +2,8 @@
 #include "services/model/entry_choice.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "services/charset/letter_case.h"
@@ -42,8 +44,24 @@ Wanted wanted_forms(const Text& typed, const HostCharset& charset) {
   return wanted;
 }
 
+// Eight bytes at a time where there are eight, since each entry of a folder is tested: the high
+// bit of a byte of `below` is set where that byte is under 0x20, of `above` where it is over
+// 0x7E (both exact for every byte value).
 bool is_printable_ascii(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    const std::uint64_t below = (word - kOnes * 0x20) & ~word & kHighBits;
+    const std::uint64_t above = ((word + kOnes * (127 - 0x7E)) | word) & kHighBits;
+    if ((below | above) != 0) return false;
+  }
+  for (; at < bytes.size(); ++at) {
+    if (bytes[at] < ' ' || bytes[at] > '~') return false;
+  }
+  return true;
 }
 
 // Whether the host's set reads each printable ASCII byte as that same character and the typed

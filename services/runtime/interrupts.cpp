@@ -50,6 +50,9 @@ bool stop_requested() {
 }
 
 void honour_stop_request() {
+  // Every service operation asks: a plain load first, so that only a stop that came pays for
+  // the exchange that takes it.
+  if (!g_stop_requested.load(std::memory_order_relaxed)) return;
   if (!g_stop_requested.exchange(false)) return;
   if (g_stop_action != nullptr) g_stop_action();
 }

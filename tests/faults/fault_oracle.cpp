@@ -4,7 +4,9 @@
 // refused for access, and make the file anew (finding it there) when it seems missing. A folder
 // that cannot be listed is passed through by the name as typed, which finds only an entry spelled
 // exactly so; a file not found that way is never made, and the open is refused. The data folder
-// is held from the check on: its close at the end cannot lose anything and is passed over; the
+// is held from the check on, and every folder is listed once, by the search that holds it: the
+// opens in the held folder find their names in what that search read, and list nothing. Its
+// close at the end cannot lose anything and is passed over; the
 // notes file is never made by its random open, which finds it missing as "not found", and one
 // held by another program at the input open is in use, not missing; a lock that another program
 // holds (or any other refusal of a lock) stops the run, one that the file system cannot take at
@@ -48,8 +50,7 @@ bool names_notes_file(const LoggedCall& call) {
   return upper.ends_with("NOTES2.DAT");
 }
 
-Expected after_hand_over(const std::vector<LoggedCall>& log, const PlannedFault& fault,
-                         const Naming& naming) {
+Expected after_hand_over(const std::vector<LoggedCall>& log, const PlannedFault& fault) {
   const LoggedCall& call = log[fault.at];
   // A short transfer goes on with the rest of the record.
   if (fault.error == 0) return Expected::kAsClean;
@@ -67,12 +68,8 @@ Expected after_hand_over(const std::vector<LoggedCall>& log, const PlannedFault&
     return fault.error == EINVAL ? Expected::kAsClean : Expected::kNoResume;
   }
   Refusal refusal = expected_refusal_on_open(fault.error);
-  // Every open after the hand-over is made in the held folder: the search of its name from the
-  // root decides nothing.
-  if (call.kind == HostCall::kListDirectory && !call.in_held_folder) return Expected::kAsClean;
-  if (call.kind == HostCall::kListDirectory) {
-    return got_round(call, fault.error, naming) ? Expected::kAsClean : Expected::kNoResume;
-  }
+  // Every open after the hand-over is made in the held folder, by the listings read before it:
+  // it lists no folder.
   std::size_t attempt = open_attempt_of(log, fault.at);
   if (attempt == log.size()) return Expected::kNoResume;
   if (refusal == Refusal::kFileMissing) {
@@ -97,7 +94,7 @@ bool in_input_open(const std::vector<LoggedCall>& clean_log, std::size_t at) {
 
 Expected expected_outcome(const std::vector<LoggedCall>& clean_log, const PlannedFault& fault,
                           const Naming& naming) {
-  if (!in_input_open(clean_log, fault.at)) return after_hand_over(clean_log, fault, naming);
+  if (!in_input_open(clean_log, fault.at)) return after_hand_over(clean_log, fault);
   const LoggedCall& call = clean_log[fault.at];
   if (call.kind == HostCall::kListDirectory && got_round(call, fault.error, naming)) {
     return Expected::kAsClean;
@@ -106,18 +103,15 @@ Expected expected_outcome(const std::vector<LoggedCall>& clean_log, const Planne
   for (std::size_t i = 0; i < fault.at; ++i) {
     in_held_folder = in_held_folder || clean_log[i].kind == HostCall::kOpenFolder;
   }
-  // Once the folder is held, the input open finds the notes file in it: the search of the name
-  // from the root made again for that open decides nothing, and a failure there is got round.
-  // The data folder is also listed while its own name is searched, before it is held, and a
-  // failure of that listing alone is got round by the held folder's.
-  if (call.kind == HostCall::kListDirectory && !call.in_held_folder &&
-      (in_held_folder || call.path == naming.data_folder)) {
+  // The data folder is listed while the name of the notes file is searched, before the folder
+  // is held. A listing that fails is not kept: the input open in the held folder lists it
+  // again, so a failure of that listing alone is got round.
+  if (call.kind == HostCall::kListDirectory && call.path == naming.data_folder) {
     return Expected::kAsClean;
   }
   // A notes file that another program holds is in use, not missing: the run stops there. That
-  // is any call of the input open in the held folder (its lookup, the open, its status).
-  const bool of_the_open = call.kind == HostCall::kListDirectory || call.kind == HostCall::kOpen ||
-                           call.kind == HostCall::kStatus;
+  // is any call of the input open in the held folder (the open, its status).
+  const bool of_the_open = call.kind == HostCall::kOpen || call.kind == HostCall::kStatus;
   if (in_held_folder && of_the_open &&
       expected_refusal_on_open(fault.error) == Refusal::kSharingViolation) {
     return Expected::kNoResume;

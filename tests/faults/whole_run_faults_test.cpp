@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,25 @@ TEST_P(CleanRun, RepairsOrEndsAtTheFirstWrite) {
     EXPECT_TRUE(clean.transcript.ends_with("**** ALL DONE ****\r\n")) << clean.transcript;
     EXPECT_EQ(clean.after.notes, dataset::expected_repair(data.set).notes);
   }
+}
+
+// The opens after the data folder is held find their names in what the first search read: no
+// folder on the way, the data folder among them, is listed a second time, and the working
+// directory is read once.
+TEST_P(CleanRun, ListsEachFolderOnceAndReadsTheWorkingDirectoryOnce) {
+  WholeRun whole(GetParam().setup);
+  const RunRecord clean = whole.run(small_set().set);
+  std::map<std::string, int> listings;
+  for (const LoggedCall& call : clean.log) {
+    if (call.kind == HostCall::kListDirectory) ++listings[call.path];
+  }
+  EXPECT_TRUE(listings.contains(whole.data_folder().string()));
+  for (const auto& [folder, times] : listings) EXPECT_EQ(times, 1) << folder;
+  int working_directory_reads = 0;
+  for (const LoggedCall& call : clean.log) {
+    if (call.kind == HostCall::kWorkingDirectory) ++working_directory_reads;
+  }
+  EXPECT_EQ(working_directory_reads, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, CleanRun, ::testing::ValuesIn(kVariants), CaseName{});

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 
+#include "services/files/record_channel.h"
 #include "tests/files/files_fixture.h"
 #include "tests/support/fault_injecting_host.h"
 
@@ -59,6 +61,11 @@ class HostFaultTest : public FilesTest, public testing::WithParamInterface<Fault
  protected:
   void SetUp() override { folder_.write("NOTES2.DAT", pattern_bytes(600)); }
 
+  // The records are read and written through a channel kept from the open on, as the pass's
+  // loop does, instead of by read_record and write_record.
+  bool through_channel_ = false;
+  std::optional<RecordChannel> channel_;
+
   void prepare(Action action) {
     if (action == Action::kReadDevice || action == Action::kWriteDevice) {
 #ifdef _WIN32
@@ -68,6 +75,7 @@ class HostFaultTest : public FilesTest, public testing::WithParamInterface<Fault
     } else if (action >= Action::kRead || action == Action::kFlush) {
       files_.open_file("R", 1, "D:\\NOTES2.DAT", 256);
     }
+    if (through_channel_) channel_.emplace(files_, 1);
   }
 
   void act(Action action) {
@@ -80,9 +88,14 @@ class HostFaultTest : public FilesTest, public testing::WithParamInterface<Fault
         return files_.open_file("R", 1, "D:\\INDIV2.DAT", 92);
       case Action::kRead:
       case Action::kReadDevice:
+        if (channel_) {
+          (void)channel_->read(1);
+          return;
+        }
         return files_.read_record(1, 1);
       case Action::kWrite:
       case Action::kWriteDevice:
+        if (channel_) return channel_->write(3);
         return files_.write_record(1, 3);
       case Action::kClose:
         return files_.close_files({1});
@@ -94,25 +107,29 @@ class HostFaultTest : public FilesTest, public testing::WithParamInterface<Fault
         return;
     }
   }
+
+  void check_the_row() {
+    const FaultCase& c = GetParam();
+    prepare(c.action);
+    if (IsSkipped()) return;
+    if (c.error == 0) {
+      host_.shorten(c.call, c.nth, 10);
+    } else {
+      host_.fail(c.call, c.nth, c.error, c.repeat);
+    }
+    EXPECT_EQ(error_of([&] { act(c.action); }), c.expected);
+    host_.heal();
+    EXPECT_EQ(files_.any_open(), c.stays_open);
+    EXPECT_EQ(host_.open_descriptors(), c.stays_open ? 1u : 0u);
+    // A refused write leaves the file as it was.
+    if (c.action == Action::kWrite && c.stays_open && c.expected != 0) {
+      EXPECT_EQ(folder_.read("NOTES2.DAT"), pattern_bytes(600));
+    }
+  }
 };
 
 TEST_P(HostFaultTest, RaisesTheNumberOfItsRow) {
-  const FaultCase& c = GetParam();
-  prepare(c.action);
-  if (IsSkipped()) return;
-  if (c.error == 0) {
-    host_.shorten(c.call, c.nth, 10);
-  } else {
-    host_.fail(c.call, c.nth, c.error, c.repeat);
-  }
-  EXPECT_EQ(error_of([&] { act(c.action); }), c.expected);
-  host_.heal();
-  EXPECT_EQ(files_.any_open(), c.stays_open);
-  EXPECT_EQ(host_.open_descriptors(), c.stays_open ? 1u : 0u);
-  // A refused write leaves the file as it was.
-  if (c.action == Action::kWrite && c.stays_open && c.expected != 0) {
-    EXPECT_EQ(folder_.read("NOTES2.DAT"), pattern_bytes(600));
-  }
+  check_the_row();
 }
 
 using namespace error;
@@ -197,50 +214,60 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         FaultCase{"ReopenOther", Action::kCreateRandom, kOpen, 3, EINVAL, kOnce, k75, false}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Transfers, HostFaultTest,
-    testing::Values(
-        FaultCase{"ReadDeviceError", Action::kRead, kPread, 1, EIO, kOnce, kDeviceIoError, true},
-        FaultCase{"ReadAccess", Action::kRead, kPread, 1, EACCES, kOnce, k75, true},
-        FaultCase{"ReadWriteOnly", Action::kRead, kPread, 1, EBADF, kOnce, k75, true},
-        FaultCase{"ReadBusy", Action::kRead, kPread, 1, EBUSY, kOnce, kPermissionDenied, true},
-        FaultCase{"ReadNoMedium", Action::kRead, kPread, 1, kNoMedium, kOnce, kDiskNotReady, true},
-        FaultCase{"ReadOther", Action::kRead, kPread, 1, EINVAL, kOnce, k75, true},
-        FaultCase{"ReadShort", Action::kRead, kPread, 1, 0, kOnce, 0, true},
-        FaultCase{"DeviceReadRefused", Action::kReadDevice, kPread, 1, EACCES, kOnce,
-                  kDeviceIoError, true},
-        FaultCase{"DeviceReadBusy", Action::kReadDevice, kPread, 1, EBUSY, kOnce, kPermissionDenied,
-                  true},
-        FaultCase{"WriteNoSpace", Action::kWrite, kPwrite, 1, ENOSPC, kOnce, kDiskFull, false},
-        FaultCase{"WriteNoQuota", Action::kWrite, kPwrite, 1, kNoQuota, kOnce, kDiskFull, false},
-        FaultCase{"WriteTooLarge", Action::kWrite, kPwrite, 1, EFBIG, kOnce, kDiskFull, false},
-        // A short transfer goes on with the rest of the record.
-        FaultCase{"WriteShort", Action::kWrite, kPwrite, 1, 0, kOnce, 0, true},
-        FaultCase{"WriteInterrupted", Action::kWrite, kPwrite, 1, EINTR, kOnce, 0, true},
-        FaultCase{"WriteReadOnlyMedium", Action::kWrite, kPwrite, 1, EROFS, kOnce,
-                  kPermissionDenied, true},
-        FaultCase{"WriteReadOnlyFile", Action::kWrite, kPwrite, 1, EBADF, kOnce, k75, true},
-        FaultCase{"WriteAccess", Action::kWrite, kPwrite, 1, EACCES, kOnce, k75, true},
-        FaultCase{"WriteBusy", Action::kWrite, kPwrite, 1, EBUSY, kOnce, kPermissionDenied, true},
-        FaultCase{"WriteDeviceError", Action::kWrite, kPwrite, 1, EIO, kOnce, kDeviceIoError, true},
-        FaultCase{"WriteNoUnit", Action::kWrite, kPwrite, 1, ENODEV, kOnce, kDeviceUnavailable,
-                  true},
-        FaultCase{"DeviceWriteShort", Action::kWriteDevice, kPwrite, 1, 0, kOnce, 0, true},
-        FaultCase{"DeviceWriteNoSpace", Action::kWriteDevice, kPwrite, 1, ENOSPC, kOnce,
-                  kDeviceIoError, false},
-        FaultCase{"DeviceWriteRefused", Action::kWriteDevice, kPwrite, 1, EBADF, kOnce,
-                  kDeviceIoError, true},
-        FaultCase{"CloseDeviceError", Action::kClose, kClose, 1, EIO, kOnce, kDeviceIoError, false},
-        FaultCase{"CloseBusy", Action::kClose, kClose, 1, EBUSY, kOnce, kPermissionDenied, false},
-        FaultCase{"CloseOther", Action::kClose, kClose, 1, EINTR, kOnce, k75, false},
-        FaultCase{"LengthRefused", Action::kLength, kStatus, 1, EIO, kOnce, kBadRecordNumber, true},
-        // A flush is refused as a write is.
-        FaultCase{"FlushDeviceError", Action::kFlush, kSyncData, 1, EIO, kOnce, kDeviceIoError,
-                  true},
-        FaultCase{"FlushReadOnlyMedium", Action::kFlush, kSyncData, 1, EROFS, kOnce,
-                  kPermissionDenied, true},
-        FaultCase{"FlushNoSpace", Action::kFlush, kSyncData, 1, ENOSPC, kOnce, kDiskFull, false},
-        FaultCase{"FlushInterrupted", Action::kFlush, kSyncData, 1, EINTR, kOnce, 0, true}));
+const auto kTransferCases = testing::Values(
+    FaultCase{"ReadDeviceError", Action::kRead, kPread, 1, EIO, kOnce, kDeviceIoError, true},
+    FaultCase{"ReadAccess", Action::kRead, kPread, 1, EACCES, kOnce, k75, true},
+    FaultCase{"ReadWriteOnly", Action::kRead, kPread, 1, EBADF, kOnce, k75, true},
+    FaultCase{"ReadBusy", Action::kRead, kPread, 1, EBUSY, kOnce, kPermissionDenied, true},
+    FaultCase{"ReadNoMedium", Action::kRead, kPread, 1, kNoMedium, kOnce, kDiskNotReady, true},
+    FaultCase{"ReadOther", Action::kRead, kPread, 1, EINVAL, kOnce, k75, true},
+    FaultCase{"ReadShort", Action::kRead, kPread, 1, 0, kOnce, 0, true},
+    FaultCase{"DeviceReadRefused", Action::kReadDevice, kPread, 1, EACCES, kOnce, kDeviceIoError,
+              true},
+    FaultCase{"DeviceReadBusy", Action::kReadDevice, kPread, 1, EBUSY, kOnce, kPermissionDenied,
+              true},
+    FaultCase{"WriteNoSpace", Action::kWrite, kPwrite, 1, ENOSPC, kOnce, kDiskFull, false},
+    FaultCase{"WriteNoQuota", Action::kWrite, kPwrite, 1, kNoQuota, kOnce, kDiskFull, false},
+    FaultCase{"WriteTooLarge", Action::kWrite, kPwrite, 1, EFBIG, kOnce, kDiskFull, false},
+    // A short transfer goes on with the rest of the record.
+    FaultCase{"WriteShort", Action::kWrite, kPwrite, 1, 0, kOnce, 0, true},
+    FaultCase{"WriteInterrupted", Action::kWrite, kPwrite, 1, EINTR, kOnce, 0, true},
+    FaultCase{"WriteReadOnlyMedium", Action::kWrite, kPwrite, 1, EROFS, kOnce, kPermissionDenied,
+              true},
+    FaultCase{"WriteReadOnlyFile", Action::kWrite, kPwrite, 1, EBADF, kOnce, k75, true},
+    FaultCase{"WriteAccess", Action::kWrite, kPwrite, 1, EACCES, kOnce, k75, true},
+    FaultCase{"WriteBusy", Action::kWrite, kPwrite, 1, EBUSY, kOnce, kPermissionDenied, true},
+    FaultCase{"WriteDeviceError", Action::kWrite, kPwrite, 1, EIO, kOnce, kDeviceIoError, true},
+    FaultCase{"WriteNoUnit", Action::kWrite, kPwrite, 1, ENODEV, kOnce, kDeviceUnavailable, true},
+    FaultCase{"DeviceWriteShort", Action::kWriteDevice, kPwrite, 1, 0, kOnce, 0, true},
+    FaultCase{"DeviceWriteNoSpace", Action::kWriteDevice, kPwrite, 1, ENOSPC, kOnce, kDeviceIoError,
+              false},
+    FaultCase{"DeviceWriteRefused", Action::kWriteDevice, kPwrite, 1, EBADF, kOnce, kDeviceIoError,
+              true},
+    FaultCase{"CloseDeviceError", Action::kClose, kClose, 1, EIO, kOnce, kDeviceIoError, false},
+    FaultCase{"CloseBusy", Action::kClose, kClose, 1, EBUSY, kOnce, kPermissionDenied, false},
+    FaultCase{"CloseOther", Action::kClose, kClose, 1, EINTR, kOnce, k75, false},
+    FaultCase{"LengthRefused", Action::kLength, kStatus, 1, EIO, kOnce, kBadRecordNumber, true},
+    // A flush is refused as a write is.
+    FaultCase{"FlushDeviceError", Action::kFlush, kSyncData, 1, EIO, kOnce, kDeviceIoError, true},
+    FaultCase{"FlushReadOnlyMedium", Action::kFlush, kSyncData, 1, EROFS, kOnce, kPermissionDenied,
+              true},
+    FaultCase{"FlushNoSpace", Action::kFlush, kSyncData, 1, ENOSPC, kOnce, kDiskFull, false},
+    FaultCase{"FlushInterrupted", Action::kFlush, kSyncData, 1, EINTR, kOnce, 0, true});
+
+INSTANTIATE_TEST_SUITE_P(Transfers, HostFaultTest, kTransferCases);
+
+// The same refusals met by a loop's channel raise the same numbers and close the same files.
+class ChannelFaultTest : public HostFaultTest {
+ protected:
+  ChannelFaultTest() { through_channel_ = true; }
+};
+
+TEST_P(ChannelFaultTest, RaisesTheNumberOfItsRow) {
+  check_the_row();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, ChannelFaultTest, kTransferCases);
 
 // A record that goes out or comes in in pieces arrives whole, byte for byte.
 TEST_F(HostFaultTest, ATransferInPiecesMovesTheWholeRecord) {

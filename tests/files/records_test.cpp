@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "services/files/record_channel.h"
 #include "tests/files/files_fixture.h"
 #include "tests/support/fault_injecting_host.h"
 
@@ -72,7 +73,8 @@ TEST_F(RecordsTest, ARecordReadAndWrittenBackLeavesTheFileAsItWas) {
   EXPECT_EQ(folder_.read("NOTES2.DAT"), expected);
 }
 
-enum class Transfer { kRead, kWrite, kLength };
+// kChannelRead and kChannelWrite: through a channel taken for the number as a loop takes it.
+enum class Transfer { kRead, kWrite, kLength, kChannelRead, kChannelWrite };
 
 struct BadTransferCase {
   const char* label;
@@ -96,6 +98,12 @@ TEST_P(BadTransferTest, RaisesItsErrorAndChangesNothing) {
               if (c.transfer == Transfer::kRead) files_.read_record(c.number, c.record);
               if (c.transfer == Transfer::kWrite) files_.write_record(c.number, c.record);
               if (c.transfer == Transfer::kLength) (void)files_.file_length(c.number);
+              if (c.transfer == Transfer::kChannelRead) {
+                (void)RecordChannel(files_, c.number).read(c.record);
+              }
+              if (c.transfer == Transfer::kChannelWrite) {
+                RecordChannel(files_, c.number).write(c.record);
+              }
             }),
             c.error);
   EXPECT_EQ(record_.value(), before);
@@ -118,7 +126,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadTransferCase{"WriteInput", Transfer::kWrite, 2, 1, kBadFileMode},
         BadTransferCase{"PositionOver32Bits", Transfer::kRead, 1, 8388609, kBadRecordNumber},
         BadTransferCase{"LastRecordNumber", Transfer::kWrite, 1, kMaxRecord, kBadRecordNumber},
-        BadTransferCase{"LengthNotOpen", Transfer::kLength, 9, 0, kBadFileNameOrNumber}));
+        BadTransferCase{"LengthNotOpen", Transfer::kLength, 9, 0, kBadFileNameOrNumber},
+        BadTransferCase{"ChannelRecord0NotOpen", Transfer::kChannelRead, 9, 0, kBadRecordNumber},
+        BadTransferCase{"ChannelWriteRecord0", Transfer::kChannelWrite, 1, 0, kBadRecordNumber},
+        BadTransferCase{"ChannelReadNotOpen", Transfer::kChannelRead, 9, 1, kBadFileNameOrNumber},
+        BadTransferCase{"ChannelWriteNotOpen", Transfer::kChannelWrite, 300, 1,
+                        kBadFileNameOrNumber},
+        BadTransferCase{"ChannelReadInput", Transfer::kChannelRead, 2, 1, kBadFileMode},
+        BadTransferCase{"ChannelPositionOver32Bits", Transfer::kChannelRead, 1, 8388609,
+                        kBadRecordNumber}));
+
+// A channel reads the record in one transfer into the file's own buffer, where its views see
+// it, and writes back what was changed there in place; once its number is closed and opened
+// again on another file, it reads that file.
+TEST_F(RecordsTest, AChannelReadsAndWritesTheBufferOfTheFileOpenUnderItsNumber) {
+  RecordChannel channel(files_, 1);
+  const int reads = host_.calls(HostCall::kPread);
+  const std::string_view read = channel.read(2);
+  EXPECT_EQ(host_.calls(HostCall::kPread), reads + 1);
+  EXPECT_EQ(Text(read), pattern_bytes(600).substr(256, 256));
+  EXPECT_EQ(record_.value(), pattern_bytes(600).substr(256, 256));
+  channel.bytes()[0] = 'X';
+  channel.write(1);
+  Text expected = pattern_bytes(600);
+  expected.replace(0, 256, "X" + pattern_bytes(600).substr(257, 255));
+  EXPECT_EQ(folder_.read("NOTES2.DAT"), expected);
+
+  folder_.write("OTHER.DAT", Text(256, 'o'));
+  files_.close_files({1});
+  EXPECT_TRUE(channel.bytes().empty());
+  files_.open_file("R", 1, "D:\\OTHER.DAT", 256);
+  EXPECT_EQ(Text(channel.read(1)), Text(256, 'o'));
+}
 
 TEST_F(RecordsTest, FileLengthOfAnInputFile) {
   EXPECT_EQ(files_.file_length(2), 5);

@@ -72,5 +72,42 @@ TEST(RepairedText, MarkAt252LeavesTheTextAsItWas) {
   EXPECT_EQ(repaired_text(text, 252), text);
 }
 
+// The repair made in place clears what the repaired text clears, and tells whether it changed
+// a byte: a text already NUL from the mark on is written back as it was.
+struct ClearCase {
+  const char* name;
+  friend void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+  std::vector<int> nuls;
+  int stray_position;  // a non-NUL byte after the mark, or 0
+  int mark_position;
+  bool changes;
+};
+
+class ClearFromMark : public ::testing::TestWithParam<ClearCase> {};
+
+TEST_P(ClearFromMark, ClearsAsTheRepairedTextAndTellsAChange) {
+  const ClearCase& c = GetParam();
+  Text text = text_with_nuls(c.nuls);
+  if (c.stray_position > 0) text[static_cast<std::size_t>(c.stray_position - 1)] = 'z';
+  Text in_place = text;
+  EXPECT_EQ(clear_from_mark(in_place, c.mark_position), c.changes);
+  EXPECT_EQ(in_place, repaired_text(text, c.mark_position));
+}
+
+std::vector<int> nuls_from(int first) {
+  std::vector<int> nuls;
+  for (int position = first; position <= kNotesTextLength; ++position) nuls.push_back(position);
+  return nuls;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClearFromMark,
+    ::testing::Values(ClearCase{"StrayTextAfterTheMark", {41, 42, 43}, 201, 41, true},
+                      ClearCase{"MarkAtPosition1", {1, 2, 3}, 0, 1, true},
+                      ClearCase{"NulsToTheEndAlready", nuls_from(41), 0, 41, false},
+                      ClearCase{"MarkAt252", {252, 253, 254}, 0, 252, false},
+                      ClearCase{"SplitMarkAtPosition2", {1}, 0, 2, true}),
+    testing::CaseName{});
+
 }  // namespace
 }  // namespace vornel

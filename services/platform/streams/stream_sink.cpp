@@ -2,6 +2,7 @@
 // standard output.
 #include "services/platform/streams/stream_sink.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "services/charset/cp437.h"
@@ -19,6 +20,7 @@ PrintedGlyphs::PrintedGlyphs(const HostCharset& charset) : passes_bytes_(charset
   for (std::size_t byte = 0; byte < host_bytes_.size(); ++byte) {
     char32_t glyph = cp437_to_unicode(static_cast<std::uint8_t>(byte));
     host_bytes_[byte] = charset.encode(glyph).value_or("?");
+    kept_as_is_[byte] = host_bytes_[byte] == std::string(1, static_cast<char>(byte));
   }
 }
 
@@ -27,7 +29,15 @@ void PrintedGlyphs::append(std::string_view cp437, std::string& host) const {
     host.append(cp437);
     return;
   }
-  for (char byte : cp437) host += host_bytes_[static_cast<unsigned char>(byte)];
+  auto kept = [this](char byte) { return kept_as_is_[static_cast<unsigned char>(byte)]; };
+  auto next = cp437.begin();
+  while (next != cp437.end()) {
+    auto run_end = std::find_if_not(next, cp437.end(), kept);
+    host.append(next, run_end);
+    if (run_end == cp437.end()) break;
+    host += host_bytes_[static_cast<unsigned char>(*run_end)];
+    next = run_end + 1;
+  }
 }
 
 StreamSink::StreamSink(std::unique_ptr<ByteOutput> output, const HostCharset& charset)

@@ -28,6 +28,9 @@ class PrintedGlyphs {
  private:
   bool passes_bytes_;
   std::array<std::string, 256> host_bytes_;
+  // The bytes the host's set writes as they are (ASCII 32 to 126 at least): a run of them is
+  // appended at once, as the digits of a RIN are.
+  std::array<bool, 256> kept_as_is_{};
 };
 
 class StreamSink final : public ScreenSink {
