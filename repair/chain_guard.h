@@ -29,7 +29,6 @@ class ChainGuard {
   // kNone when the walk may read the block, which it then counts as visited; otherwise why the
   // chain is broken here. A negative block number is left to the read, which refuses it.
   [[nodiscard]] ChainBreak admit(std::int16_t block);
-  [[nodiscard]] bool may_read(std::int16_t block) { return admit(block) == ChainBreak::kNone; }
 
  private:
   std::int32_t notes_file_length_;

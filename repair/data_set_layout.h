@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "services/text.h"
 
 namespace vornel {
 
@@ -45,13 +44,8 @@ static_assert(kNotesPointerOffset + 2 * kPointerByteWidth == kIndividualRecordLe
 
 }  // namespace paf
 
-// A notes block as read: its link to the next block of the chain and its text bytes.
-struct NotesBlock {
-  std::int16_t link = 0;
-  Text text;
-};
-
-// The same, looked at where it lies (a record buffer): valid until the next read.
+// A notes block as read, looked at where it lies (a record buffer): its link to the next block
+// of the chain and its text bytes, valid until the next read.
 struct NotesBlockView {
   std::int16_t link = 0;
   std::string_view text;

@@ -30,7 +30,6 @@ bool ErrorState::offer_to_trap(std::uint16_t number) {
   error_number_ = number;
   if (!trap_armed_ || handler_active_) return false;
   failure_statement_ = statement_;
-  failure_place_ = code_place_of(site_);
   handler_active_ = true;
   return true;
 }

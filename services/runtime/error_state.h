@@ -63,8 +63,8 @@ class ErrorState {
   bool handler_active() const { return handler_active_; }
 
   // Offers a raised error to the trap. The error becomes the current error either way.
-  // When the trap takes it (armed, handler not running), the statement number and code place
-  // of the failing operation are recorded, the handler-active flag is set, and true returned.
+  // When the trap takes it (armed, handler not running), the statement number of the failing
+  // operation is recorded, the handler-active flag is set, and true returned.
   bool offer_to_trap(std::uint16_t number);
   // Resume at a statement: the error number becomes 0 and the handler-active flag is cleared.
   void resume();
@@ -72,7 +72,6 @@ class ErrorState {
   void set_error_number(std::uint16_t number) { error_number_ = number; }
   std::uint16_t error_number() const { return error_number_; }
   std::uint32_t error_statement_number() const { return failure_statement_; }
-  CodePlace failure_place() const { return failure_place_; }
 
   RunNotes& notes() { return notes_; }
   const RunNotes& notes() const { return notes_; }
@@ -80,12 +79,11 @@ class ErrorState {
  private:
   RunNotes notes_;
   std::uint16_t statement_ = 0;
-  // The caller of the last operation. Its code place is worked out only when a report or the
-  // trap needs it: the pass makes hundreds of thousands of operations and fails at most once.
+  // The caller of the last operation. Its code place is worked out only when a report needs
+  // it: the pass makes hundreds of thousands of operations and fails at most once.
   Site site_{};
   std::uint16_t error_number_ = 0;
   std::uint16_t failure_statement_ = 0;
-  CodePlace failure_place_{};
   bool trap_armed_ = false;
   bool handler_active_ = false;
   bool ending_ = false;

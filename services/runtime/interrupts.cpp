@@ -45,10 +45,6 @@ void set_stop_action(void (*action)()) {
   g_stop_action = action;
 }
 
-bool stop_requested() {
-  return g_stop_requested.load();
-}
-
 void honour_stop_request() {
   if (!g_stop_requested.exchange(false)) return;
   if (g_stop_action != nullptr) g_stop_action();
