@@ -9,12 +9,10 @@
 #include <map>
 #include <ostream>
 
-#include "repair/block_number.h"
-#include "repair/data_path.h"
 #include "repair/data_set_files.h"
+#include "repair/data_set_layout.h"
 #include "repair/data_set_walk.h"
 #include "repair/held_data_set.h"
-#include "repair/individual_count.h"
 #include "repair/notes_chain.h"
 #include "repair/notes_mark.h"
 #include "repair/read_only_host.h"

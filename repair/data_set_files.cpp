@@ -1,8 +1,7 @@
 // The field views and opens of the two data set files.
 #include "repair/data_set_files.h"
 
-#include "repair/block_number.h"
-#include "repair/data_path.h"
+#include "repair/data_set_layout.h"
 
 namespace vornel::paf {
 

@@ -1,7 +1,7 @@
 // The existence rule and the walk over the individuals, for the repair and the check alike.
 #include "repair/data_set_walk.h"
 
-#include "repair/data_path.h"
+#include "repair/data_set_layout.h"
 #include "repair/statements.h"
 
 namespace vornel {

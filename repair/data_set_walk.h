@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "repair/chain_guard.h"
 #include "repair/data_set_files.h"
 #include "repair/notes_chain.h"
 #include "services/files/record_files.h"

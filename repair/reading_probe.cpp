@@ -1,7 +1,6 @@
 // The existence check over the readings of a path entry.
 #include "repair/reading_probe.h"
 
-#include "repair/data_path.h"
 #include "repair/data_set_layout.h"
 #include "repair/data_set_walk.h"
 #include "repair/held_data_set.h"

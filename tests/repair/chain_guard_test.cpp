@@ -1,11 +1,10 @@
 // Which blocks a chain walk may read, and the lines that name the broken chains.
-#include "repair/chain_guard.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "repair/broken_chains.h"
+#include "repair/notes_chain.h"
 #include "tests/repair/case_name.h"
 
 namespace vornel {
