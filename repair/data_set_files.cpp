@@ -1,7 +1,9 @@
-// The field views and opens of the two data set files.
+// The field views and opens of the two data set files, and the walk over the individuals that
+// the repair and the check share.
 #include "repair/data_set_files.h"
 
 #include "repair/data_set_layout.h"
+#include "repair/statements.h"
 
 namespace vornel::paf {
 
@@ -43,3 +45,19 @@ void open_individuals_file(RecordFiles& files, const Text& data_path, const Site
 }
 
 }  // namespace vornel::paf
+
+namespace vornel {
+
+void walk_individuals(RecordFiles& files, const paf::IndividualViews& individual,
+                      std::int32_t last_record, ChainGuard& guard, NotesBlockReader& reader,
+                      ChainVisitor& visitor) {
+  for (std::int32_t record = 2; record <= last_record; ++record) {
+    visitor.reading_individual();
+    files.read_record(paf::kIndividualsFile, record);
+    const std::int16_t pointer = individual.notes_pointer();
+    if (pointer == 0) continue;
+    if (!visitor.chain_walked(record - 1, walk_notes_chain(guard, pointer, reader))) return;
+  }
+}
+
+}  // namespace vornel

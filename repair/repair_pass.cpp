@@ -7,10 +7,8 @@
 #include <algorithm>
 #include <bitset>
 
-#include "repair/broken_chains.h"
 #include "repair/data_set_files.h"
 #include "repair/data_set_layout.h"
-#include "repair/data_set_walk.h"
 #include "repair/held_data_set.h"
 #include "repair/notes_chain.h"
 #include "repair/notes_mark.h"

@@ -3,7 +3,6 @@
 
 #include "repair/data_set_files.h"
 #include "repair/data_set_layout.h"
-#include "repair/data_set_walk.h"
 #include "repair/held_data_set.h"
 #include "repair/reading_probe.h"
 #include "repair/repair_pass.h"

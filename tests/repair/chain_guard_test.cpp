@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "repair/broken_chains.h"
 #include "repair/notes_chain.h"
+#include "repair/run_summary.h"
 #include "tests/repair/case_name.h"
 
 namespace vornel {

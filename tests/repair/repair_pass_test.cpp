@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "repair/broken_chains.h"
+#include "repair/run_summary.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
 #include "tests/support/fault_injecting_host.h"
