@@ -9,16 +9,12 @@
 #include <map>
 #include <ostream>
 
-#include "repair/block_number.h"
-#include "repair/data_path.h"
 #include "repair/data_set_files.h"
-#include "repair/data_set_walk.h"
+#include "repair/data_set_layout.h"
 #include "repair/given_path.h"
 #include "repair/held_data_set.h"
-#include "repair/individual_count.h"
 #include "repair/notes_chain.h"
 #include "repair/notes_mark.h"
-#include "repair/read_only_host.h"
 #include "repair/reading_probe.h"
 #include "services/files/host_errors.h"
 #include "services/files/record_files.h"
@@ -342,6 +338,25 @@ int run_check(HostFileSystem& host, const Text& entry, const HostCharset& stream
     return kCheckUnreadable;
   }
   return result.report->exit_status();
+}
+
+int ReadOnlyHostFileSystem::open(const std::string& path, HostOpenMode mode) {
+  if (mode.access != HostAccess::kRead || mode.creation != HostCreation::kOpenExisting) {
+    return -EACCES;
+  }
+  return inner_.open(path, mode);
+}
+
+int ReadOnlyHostFileSystem::open_in(int folder, const std::string& name, HostOpenMode mode) {
+  if (mode.access != HostAccess::kRead || mode.creation != HostCreation::kOpenExisting) {
+    return -EACCES;
+  }
+  return inner_.open_in(folder, name, mode);
+}
+
+std::int64_t ReadOnlyHostFileSystem::pwrite(int /*fd*/, const char* /*bytes*/,
+                                            std::size_t /*count*/, std::int64_t /*offset*/) {
+  return -EBADF;  // no descriptor of this host is open for writing
 }
 
 }  // namespace vornel

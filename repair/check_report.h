@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "repair/chain_guard.h"
+#include "repair/notes_chain.h"
 #include "services/text.h"
 
 namespace vornel {

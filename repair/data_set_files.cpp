@@ -1,8 +1,10 @@
-// The field views and opens of the two data set files.
+// The field views and opens of the two data set files, and the walk over the individuals that
+// the repair and the check share.
 #include "repair/data_set_files.h"
 
-#include "repair/block_number.h"
-#include "repair/data_path.h"
+#include "repair/data_set_layout.h"
+#include "repair/statements.h"
+#include "services/files/record_channel.h"
 
 namespace vornel::paf {
 
@@ -59,3 +61,18 @@ void open_individuals_file(RecordFiles& files, const Text& data_path, const Site
 }
 
 }  // namespace vornel::paf
+
+namespace vornel {
+
+void walk_individuals(RecordFiles& files, std::int32_t last_record, ChainGuard& guard,
+                      NotesBlockReader& reader, ChainVisitor& visitor) {
+  RecordChannel individuals(files, paf::kIndividualsFile);
+  for (std::int32_t record = 2; record <= last_record; ++record) {
+    visitor.reading_individual();
+    const std::int16_t pointer = paf::notes_pointer_of(individuals.read(record));
+    if (pointer == 0) continue;
+    if (!visitor.chain_walked(record - 1, walk_notes_chain(guard, pointer, reader))) return;
+  }
+}
+
+}  // namespace vornel

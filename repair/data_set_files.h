@@ -1,14 +1,19 @@
 // The two files of a PAF data set as this program sees them: NOTES2.DAT (file 1, 256-byte notes
 // blocks) and INDIV2.DAT (file 2, 92-byte individual records, only ever read), their opens and
-// the field views laid on their record buffers.
+// the field views laid on their record buffers; and the skeleton that the repair and the check
+// share over them: the existence rule for NOTES2.DAT, and the walk over the individual records
+// in order, each chain followed to its end. What happens at each chain's end is the visitor's:
+// the repair writes the block back, the check reports it.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "repair/data_set_layout.h"
+#include "repair/notes_chain.h"
 #include "services/files/record_files.h"
 #include "services/files/text_var.h"
+#include "services/runtime/error_state.h"
 #include "services/text.h"
 
 namespace vornel::paf {
@@ -50,3 +55,29 @@ void open_individuals_file(RecordFiles& files, const Text& data_path,
                            const Site& where = Site::current());
 
 }  // namespace vornel::paf
+
+namespace vornel {
+
+// NOTES2.DAT in the data path must open for input and hold more than one byte (its length
+// comes from the existence check, repair/held_data_set.h).
+[[nodiscard]] inline bool passes_existence_check(std::int32_t notes_length) {
+  return notes_length > 1;
+}
+
+class ChainVisitor {
+ public:
+  virtual ~ChainVisitor() = default;
+  // Before each individual record is read.
+  virtual void reading_individual() {}
+  // The chain of an individual with notes, walked to its end. False ends the walk over the
+  // individuals there.
+  [[nodiscard]] virtual bool chain_walked(std::int32_t rin, const ChainOutcome& chain) = 0;
+};
+
+// Reads the individual records 2 to last_record of INDIV2.DAT (RIN 1 on) and walks the chain
+// of each that has notes, in order. Each record's notes pointer is decoded where the record
+// lies, in file 2's record buffer.
+void walk_individuals(RecordFiles& files, std::int32_t last_record, ChainGuard& guard,
+                      NotesBlockReader& reader, ChainVisitor& visitor);
+
+}  // namespace vornel

@@ -1,7 +1,8 @@
 // The layout of the two files of a PAF data set, in one place: their names and file numbers,
 // the record lengths, where the notes pointer, the block link and the notes text lie, the
-// end-of-notes mark, and the width of the screen row that names broken chains. Every other
-// file takes these numbers from here. Pure.
+// end-of-notes mark, and the width of the screen row that names broken chains; and the
+// arithmetic on them: the data path and the files' names in it, block numbers, and how many
+// individual records the pass visits. Every other file takes these numbers from here. Pure.
 #pragma once
 
 #include <cstddef>
@@ -45,13 +46,36 @@ static_assert(kNotesPointerOffset + 2 * kPointerByteWidth == kIndividualRecordLe
 
 }  // namespace paf
 
-// A notes block as read: its link to the next block of the chain and its text bytes.
-struct NotesBlock {
-  std::int16_t link = 0;
-  Text text;
-};
+// The data path: the drive and directory typed at the path prompt, made to end in a backslash.
+// One backslash is appended unless the entry already ends in one; an empty entry becomes "\".
+// Nothing else changes: blanks, letter case and slashes stay as typed.
+[[nodiscard]] Text normalise_data_path(const Text& entry);
 
-// The same, looked at where it lies (a record buffer): valid until the next read.
+// The name of a file of the data set: the data path followed by the file's own name.
+[[nodiscard]] Text data_set_file_name(const Text& data_path, std::string_view file_name);
+
+// Notes pointers and block links: two bytes, low byte first, read as a signed 16-bit block
+// number. Stored values of 32768 and more are negative block numbers, which name no record.
+[[nodiscard]] constexpr std::int16_t decode_block_number(std::uint8_t high, std::uint8_t low) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>((high << 8) | low));
+}
+
+// Notes block k is record k + 1 of the notes file (record 1 is its header record).
+[[nodiscard]] constexpr std::int32_t notes_record_of(std::int16_t block) {
+  return std::int32_t{block} + 1;
+}
+
+// How many individual records the pass visits: the length of INDIV2.DAT over 92. The division
+// is made in double precision and the quotient kept in single precision, fraction included.
+[[nodiscard]] float individual_count(std::int32_t individuals_file_length);
+
+// The last record number r (a whole number) with r <= count; the pass visits records 2 to r.
+// Counting the records with a whole number, not with a single-precision one that stops
+// growing at 2 to the power 24, lets the loop end for every file size.
+[[nodiscard]] std::int32_t last_individual_record(float count);
+
+// A notes block as read, looked at where it lies (a record buffer): its link to the next block
+// of the chain and its text bytes, valid until the next read.
 struct NotesBlockView {
   std::int16_t link = 0;
   std::string_view text;

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "repair/data_path.h"
 #include "repair/data_set_files.h"
+#include "repair/data_set_layout.h"
 #include "repair/statements.h"
 #include "services/runtime/run_error.h"
 

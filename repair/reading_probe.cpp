@@ -1,9 +1,8 @@
 // The existence check over the readings of a path entry.
 #include "repair/reading_probe.h"
 
-#include "repair/data_path.h"
+#include "repair/data_set_files.h"
 #include "repair/data_set_layout.h"
-#include "repair/data_set_walk.h"
 #include "repair/given_path.h"
 #include "repair/held_data_set.h"
 #include "services/runtime/run_error.h"

@@ -7,13 +7,9 @@
 #include <algorithm>
 #include <bitset>
 
-#include "repair/block_number.h"
-#include "repair/broken_chains.h"
-#include "repair/chain_guard.h"
 #include "repair/data_set_files.h"
-#include "repair/data_set_walk.h"
+#include "repair/data_set_layout.h"
 #include "repair/held_data_set.h"
-#include "repair/individual_count.h"
 #include "repair/notes_chain.h"
 #include "repair/notes_mark.h"
 #include "repair/run_summary.h"

@@ -1,8 +1,10 @@
-// The wording of the summary lines.
+// The wording of the summary lines, and the RINs of broken chains collected and worded for
+// the screen.
 #include "repair/run_summary.h"
 
 #include <string>
 
+#include "repair/data_set_layout.h"
 #include "services/runtime/run_error.h"
 
 namespace vornel {
@@ -29,9 +31,13 @@ Text error_named(std::uint16_t error) {
 }  // namespace
 
 Text count_text(std::int64_t value) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return (value < 0 ? "-" : "") + digits;
+  const std::string digits = std::to_string(value < 0 ? -value : value);
+  Text text = value < 0 ? "-" : "";
+  for (std::size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) text += ',';
+    text += digits[at];
+  }
+  return text;
 }
 
 namespace summary {
@@ -101,5 +107,33 @@ Text break_at_prompt() {
 }
 
 }  // namespace summary
+
+namespace {
+
+constexpr std::size_t kRowWidth = paf::kScreenRowWidth;
+// A RIN takes at least two characters (a blank and a digit) after the label.
+constexpr std::size_t kMostShown = (kRowWidth - kBrokenChainsLabel.size()) / 2;
+
+}  // namespace
+
+void BrokenChains::add(std::int32_t rin) {
+  if (first_.size() < kMostShown) first_.push_back(rin);
+  ++count_;
+}
+
+std::vector<Text> BrokenChains::screen_lines() const {
+  if (count_ == 0) return {};
+  Text line{kBrokenChainsLabel};
+  std::int64_t shown = 0;
+  for (std::int32_t rin : first_) {
+    Text item = " " + std::to_string(rin);
+    if (line.size() + item.size() > kRowWidth) break;
+    line += item;
+    ++shown;
+  }
+  std::vector<Text> lines{line};
+  if (shown < count_) lines.push_back("... and " + std::to_string(count_ - shown) + " more");
+  return lines;
+}
 
 }  // namespace vornel

@@ -6,8 +6,8 @@
 #include <array>
 #include <climits>
 
-#include "services/charset/composed_letters.h"
 #include "services/charset/cp437.h"
+#include "services/charset/letter_case.h"
 
 namespace vornel {
 

@@ -1,5 +1,7 @@
 // Letter case: the ASCII upper case of DOS names and keys, and the case folding of Unicode
-// characters for matching names that differ only in case. Pure: the same answer in every
+// characters for matching names that differ only in case; and letters written as a base letter
+// followed by a combining accent (decomposed form, as some systems store file names), composed
+// into the one character that code page 437 has for them. Pure: the same answer in every
 // locale.
 #pragma once
 
@@ -19,5 +21,9 @@ namespace vornel {
 // the multiplication sign) and of the Greek capitals that code page 437 has with both cases
 // (Sigma, Phi); every other character is returned unchanged.
 [[nodiscard]] char32_t fold_case(char32_t character);
+
+// The characters with every base letter and combining accent pair that forms one of code
+// page 437's accented letters replaced by that letter; everything else is kept as it is.
+[[nodiscard]] std::u32string compose_letters(const std::u32string& characters);
 
 }  // namespace vornel

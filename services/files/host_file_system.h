@@ -108,9 +108,9 @@ class HostFileSystem {
   // Every host must say (no default): a wrapper that forgot to pass it on would move every
   // drive of a host that has its own.
   [[nodiscard]] virtual std::optional<HostDrives> own_drives() = 0;
-  // The character set of the host's file names. Hosts that do not say keep names as code page
-  // 437 bytes.
-  [[nodiscard]] virtual HostCharset name_charset() { return HostCharset::code_page_bytes(); }
+  // The character set of the host's file names (HostCharset::code_page_bytes() for a host that
+  // keeps names as code page 437 bytes). Every host must say, as for own_drives().
+  [[nodiscard]] virtual HostCharset name_charset() = 0;
 
   // A held folder: a descriptor of the folder itself, closed with close(). While it is held,
   // the files opened in it are named relative to it, so that a rename or a replacement of the

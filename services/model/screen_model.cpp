@@ -28,11 +28,6 @@ std::uint8_t ScreenModel::byte_at(int row, int column) const {
   return cells_[row - 1][column - 1];
 }
 
-// Every cell carries the same attribute: the program never changes colours.
-std::uint8_t ScreenModel::attribute_at(int, int) const {
-  return kAttribute;
-}
-
 std::string_view ScreenModel::row_bytes(int row) const {
   const auto& cells = cells_[row - 1];
   return {reinterpret_cast<const char*>(cells.data()), cells.size()};

@@ -20,7 +20,6 @@ class ScreenModel {
 
   // Rows and columns count from 1. The byte shown in a cell.
   std::uint8_t byte_at(int row, int column) const;
-  std::uint8_t attribute_at(int row, int column) const;
   // The text of a whole row, 80 bytes.
   std::string_view row_bytes(int row) const;
 

@@ -1,4 +1,5 @@
-// The error state of a run and the code places that the fatal-error report prints.
+// The error state of a run, the code places that the fatal-error report prints, and the
+// escaping of control bytes in the run's notes, the lines shown outside the screen.
 #include "services/runtime/error_state.h"
 
 #include <string_view>
@@ -30,7 +31,6 @@ bool ErrorState::offer_to_trap(std::uint16_t number) {
   error_number_ = number;
   if (!trap_armed_ || handler_active_) return false;
   failure_statement_ = statement_;
-  failure_place_ = code_place_of(site_);
   handler_active_ = true;
   return true;
 }
@@ -44,6 +44,23 @@ void end_of_handler(ErrorState& errors, const Site& where) {
   if (!errors.handler_active()) end_run();
   errors.note_operation(where);
   raise_error(error::kNoResume);
+}
+
+Text shown_safely(const Text& text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  Text shown;
+  shown.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
 }
 
 }  // namespace vornel

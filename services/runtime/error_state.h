@@ -5,10 +5,57 @@
 
 #include <cstdint>
 #include <source_location>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "services/runtime/run_notes.h"
+#include "services/text.h"
 
 namespace vornel {
+
+// Plain words for the user about how a run ended, beyond what its screens show: what stopped it
+// before anything was written, what another program did to the data set meanwhile, or that the
+// run ended on its screens without doing what it is for. They are shown after the last screen
+// (on standard error when the run is redirected), each on a line of its own.
+class RunNotes {
+ public:
+  // A folder the lines name in code page 437 that cannot spell its host name.
+  struct FolderName {
+    Text shown;        // as the lines name it, a letter code page 437 lacks as "?"
+    std::string host;  // in the host's own characters
+  };
+
+  // A line in code page 437, like every text of the program; its control bytes are shown
+  // escaped (see shown_safely).
+  void say(Text line) { lines_.push_back(std::move(line)); }
+  // The run ends normally on its screens but did not repair what it was asked to: its exit
+  // status must not say success.
+  void not_a_success() { not_a_success_ = true; }
+  // The folder the lines name as `shown` is `host` on the host (a path given on the command
+  // line): where the lines reach a stream that can show the host's name, it is shown so.
+  void name_folder(Text shown, std::string host) {
+    folder_ = FolderName{std::move(shown), std::move(host)};
+  }
+  // Forgets what was said of an attempt that the user has left (a new path entered).
+  void clear() {
+    lines_.clear();
+    not_a_success_ = false;
+    folder_.reset();
+  }
+
+  [[nodiscard]] const std::vector<Text>& lines() const { return lines_; }
+  [[nodiscard]] bool is_not_a_success() const { return not_a_success_; }
+  [[nodiscard]] const std::optional<FolderName>& folder() const { return folder_; }
+
+ private:
+  std::vector<Text> lines_;
+  bool not_a_success_ = false;
+  std::optional<FolderName> folder_;
+};
+
+// The text with every control byte (0 to 31 and 127) written as \xNN and every backslash kept,
+// so that a name holding escape sequences cannot act on the user's terminal.
+[[nodiscard]] Text shown_safely(const Text& text);
 
 // Where in the program's code a service operation was called from.
 #if __has_builtin(__builtin_source_location)
@@ -63,8 +110,8 @@ class ErrorState {
   bool handler_active() const { return handler_active_; }
 
   // Offers a raised error to the trap. The error becomes the current error either way.
-  // When the trap takes it (armed, handler not running), the statement number and code place
-  // of the failing operation are recorded, the handler-active flag is set, and true returned.
+  // When the trap takes it (armed, handler not running), the statement number of the failing
+  // operation is recorded, the handler-active flag is set, and true returned.
   bool offer_to_trap(std::uint16_t number);
   // Resume at a statement: the error number becomes 0 and the handler-active flag is cleared.
   void resume();
@@ -72,7 +119,6 @@ class ErrorState {
   void set_error_number(std::uint16_t number) { error_number_ = number; }
   std::uint16_t error_number() const { return error_number_; }
   std::uint32_t error_statement_number() const { return failure_statement_; }
-  CodePlace failure_place() const { return failure_place_; }
 
   RunNotes& notes() { return notes_; }
   const RunNotes& notes() const { return notes_; }
@@ -80,12 +126,11 @@ class ErrorState {
  private:
   RunNotes notes_;
   std::uint16_t statement_ = 0;
-  // The caller of the last operation. Its code place is worked out only when a report or the
-  // trap needs it: the pass makes hundreds of thousands of operations and fails at most once.
+  // The caller of the last operation. Its code place is worked out only when a report needs
+  // it: the pass makes hundreds of thousands of operations and fails at most once.
   Site site_{};
   std::uint16_t error_number_ = 0;
   std::uint16_t failure_statement_ = 0;
-  CodePlace failure_place_{};
   bool trap_armed_ = false;
   bool handler_active_ = false;
   bool ending_ = false;

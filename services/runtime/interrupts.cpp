@@ -45,10 +45,6 @@ void set_stop_action(void (*action)()) {
   g_stop_action = action;
 }
 
-bool stop_requested() {
-  return g_stop_requested.load();
-}
-
 void honour_stop_request() {
   // Every service operation asks: a plain load first, so that only a stop that came pays for
   // the exchange that takes it.

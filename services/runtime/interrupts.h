@@ -31,8 +31,6 @@ void throw_if_interrupted();
 void set_stop_action(void (*action)());
 // Stops the process now when a stop was requested.
 void honour_stop_request();
-// True while a stop was requested and not yet acted on.
-[[nodiscard]] bool stop_requested();
 
 // For the platform's signal handlers: each is one lock-free atomic operation, safe inside a
 // handler and from another thread. The first terminating signal is the one kept.

@@ -7,7 +7,6 @@
 #include <clocale>
 #include <string>
 
-#include "services/charset/composed_letters.h"
 #include "services/charset/letter_case.h"
 #include "tests/support/scoped_locale.h"
 

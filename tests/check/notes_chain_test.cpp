@@ -12,6 +12,12 @@
 namespace vornel {
 namespace {
 
+// A notes block held in memory: its link to the next block of the chain and its text bytes.
+struct NotesBlock {
+  std::int16_t link = 0;
+  Text text;
+};
+
 // Blocks by number; a negative number is refused as the record files refuse it.
 class MemoryBlocks : public NotesBlockReader {
  public:

@@ -1,10 +1,9 @@
 // The read-only host: which opens reach the real host, and that nothing is ever written.
-#include "repair/read_only_host.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
+#include "repair/check_mode.h"
 #include "services/platform/posix/posix_host_file_system.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"

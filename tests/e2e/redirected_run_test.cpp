@@ -17,6 +17,7 @@
 #include "tests/e2e/transcript.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
+#include "tests/support/generated_set.h"
 #include "tools/dataset/expected_repair.h"
 #include "tools/dataset/generate.h"
 
@@ -24,11 +25,7 @@ namespace vornel::testing {
 namespace {
 
 dataset::Generated sample(int bad_pointers = 0) {
-  dataset::GenerateOptions options;
-  options.seed = 5;
-  options.individuals = 60;
-  options.damage.bad_pointers = bad_pointers;
-  return dataset::generate(options);
+  return generated_set(5, 60, {.bad_pointers = bad_pointers});
 }
 
 struct RedirectedCase {

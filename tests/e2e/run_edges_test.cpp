@@ -15,6 +15,7 @@
 #include "tests/e2e/program_process.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
+#include "tests/support/generated_set.h"
 #include "tools/dataset/expected_repair.h"
 #include "tools/dataset/files.h"
 #include "tools/dataset/generate.h"
@@ -27,10 +28,7 @@ namespace {
 constexpr const char* kAddressSpaceLimit = "--as=33554432";
 
 dataset::Generated sample(int individuals = 60) {
-  dataset::GenerateOptions options;
-  options.seed = 5;
-  options.individuals = individuals;
-  return dataset::generate(options);
+  return generated_set(5, individuals);
 }
 
 bool prlimit_available() {

@@ -16,6 +16,7 @@
 #include "tests/e2e/program_process.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
+#include "tests/support/generated_set.h"
 #include "tests/support/watched_run.h"
 #include "tests/terminal/tmux/tmux_session.h"
 #include "tools/dataset/expected_repair.h"
@@ -30,11 +31,7 @@ std::string at_column(int column, const std::string& text) {
 }
 
 dataset::Generated sample(int bad_pointers = 0) {
-  dataset::GenerateOptions options;
-  options.seed = 9;
-  options.individuals = 80;
-  options.damage.bad_pointers = bad_pointers;
-  return dataset::generate(options);
+  return generated_set(9, 80, {.bad_pointers = bad_pointers});
 }
 
 class OnTheTerminal : public ::testing::Test {

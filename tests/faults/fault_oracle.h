@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/faults/call_log.h"
+#include "tests/support/fault_injecting_host.h"
 
 namespace vornel::testing {
 

@@ -2,7 +2,6 @@
 // redirected streams (no screen to keep up).
 #include "tests/faults/large_set.h"
 
-#include "tests/faults/call_log.h"
 #include "tests/repair/program_run.h"
 #include "tests/support/fault_injecting_host.h"
 #include "tools/dataset/generate.h"
@@ -17,7 +16,7 @@ std::vector<int> write_order_of(const dataset::DataSet& set) {
   ProgramRun program(false);
   program.type_path(folder.typed());
   std::vector<int> order;
-  CallLog log(program.host, [&order](const LoggedCall& call) {
+  FaultInjectingHostFileSystem log(program.host, [&order](const LoggedCall& call) {
     if (call.kind == HostCall::kPwrite) {
       order.push_back(static_cast<int>(call.offset / dataset::kBlockSize) + 1);
     }

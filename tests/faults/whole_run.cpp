@@ -1,5 +1,5 @@
-// The whole run with its host stack: the call log over the fault-injecting host over the real
-// host (through a read-only notes file when asked).
+// The whole run with its host stack: the fault-injecting host, which writes down every call, over
+// the real host (through a read-only notes file when asked).
 #include "tests/faults/whole_run.h"
 
 #include <algorithm>
@@ -66,9 +66,8 @@ RunRecord WholeRun::run(const dataset::DataSet& set, const FaultPlan& plan, cons
   ReadOnlyFileHost read_only(program.posix, name(dataset::kNotesName));
   HostFileSystem& base = setup_.read_only_notes ? static_cast<HostFileSystem&>(read_only)
                                                 : static_cast<HostFileSystem&>(program.posix);
-  FaultInjectingHostFileSystem faulty(base);
-  CallLog log(faulty, hook);
-  program.used_host = &log;
+  FaultInjectingHostFileSystem faulty(base, hook);
+  program.used_host = &faulty;
   if (plan) plan(faulty);
 
   RunRecord record;
@@ -77,7 +76,7 @@ RunRecord WholeRun::run(const dataset::DataSet& set, const FaultPlan& plan, cons
   record.notes = program.errors.notes().lines();
   record.after = {read_if_there(data_folder() / name(dataset::kIndividualsName)),
                   read_if_there(data_folder() / name(dataset::kNotesName))};
-  record.log = log.calls();
+  record.log = faulty.log();
   record.open_descriptors = faulty.open_descriptors();
   for (const auto& entry : fs::directory_iterator(data_folder())) {
     record.folder_names.push_back(entry.path().filename().string());

@@ -12,7 +12,6 @@
 
 #include "services/ending/run_ending.h"
 #include "services/files/host_file_system.h"
-#include "tests/faults/call_log.h"
 #include "tests/repair/program_run.h"
 #include "tests/support/fault_injecting_host.h"
 #include "tools/dataset/generate.h"

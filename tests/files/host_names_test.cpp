@@ -161,6 +161,7 @@ class TreeHost : public HostFileSystem {
   HostDirectory working_directory() override { return cwd; }
   std::string drive_mappings() override { return ""; }
   std::optional<HostDrives> own_drives() override { return std::nullopt; }
+  HostCharset name_charset() override { return HostCharset::code_page_bytes(); }
   int open_folder(const std::string&) override { return -ENOSYS; }
   int open_in(int, const std::string&, HostOpenMode) override { return -ENOSYS; }
   HostListing list_folder(int) override { return {-ENOSYS, {}}; }

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "repair/broken_chains.h"
 #include "repair/run_sequence.h"
+#include "repair/run_summary.h"
 #include "services/console/console.h"
 #include "services/ending/run_ending.h"
 #include "services/files/record_files.h"

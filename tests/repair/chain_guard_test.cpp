@@ -1,11 +1,10 @@
 // Which blocks a chain walk may read, and the lines that name the broken chains.
-#include "repair/chain_guard.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "repair/broken_chains.h"
+#include "repair/notes_chain.h"
+#include "repair/run_summary.h"
 #include "tests/repair/case_name.h"
 
 namespace vornel {
@@ -19,14 +18,19 @@ struct WalkCase {
   bool last_may_be_read;
 };
 
+// Whether the walk may read the block (which it then counts as visited).
+bool may_read(ChainGuard& walk, std::int16_t block) {
+  return walk.admit(block) == ChainBreak::kNone;
+}
+
 class ChainGuardCase : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(ChainGuardCase, JudgesTheLastBlock) {
   const WalkCase& c = GetParam();
   ChainGuard walk(c.notes_length);
   walk.start();
-  for (std::size_t i = 0; i + 1 < c.blocks.size(); ++i) ASSERT_TRUE(walk.may_read(c.blocks[i]));
-  EXPECT_EQ(walk.may_read(c.blocks.back()), c.last_may_be_read);
+  for (std::size_t i = 0; i + 1 < c.blocks.size(); ++i) ASSERT_TRUE(may_read(walk, c.blocks[i]));
+  EXPECT_EQ(may_read(walk, c.blocks.back()), c.last_may_be_read);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChainGuardCase,
@@ -44,12 +48,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChainGuardCase,
 TEST(ChainGuard, StartingTheNextWalkForgetsTheVisitedBlocks) {
   ChainGuard walk(4096);
   walk.start();
-  ASSERT_TRUE(walk.may_read(3));
-  ASSERT_TRUE(walk.may_read(9));
+  ASSERT_TRUE(may_read(walk, 3));
+  ASSERT_TRUE(may_read(walk, 9));
   walk.start();
-  EXPECT_TRUE(walk.may_read(9));
-  EXPECT_TRUE(walk.may_read(3));
-  EXPECT_FALSE(walk.may_read(9));
+  EXPECT_TRUE(may_read(walk, 9));
+  EXPECT_TRUE(may_read(walk, 3));
+  EXPECT_FALSE(may_read(walk, 9));
 }
 
 struct LinesCase {

@@ -1,9 +1,7 @@
 // Decoding notes pointers and block links, the records they name, and the data path.
 #include <gtest/gtest.h>
 
-#include "repair/block_number.h"
-#include "repair/data_path.h"
-#include "repair/individual_count.h"
+#include "repair/data_set_layout.h"
 
 namespace vornel {
 namespace {

@@ -1,9 +1,8 @@
 // The error trap's routing: which failures resume at the not-found screen, and the handler's
 // effect on the error state either way.
-#include "repair/error_trap.h"
-
 #include <gtest/gtest.h>
 
+#include "repair/run_sequence.h"
 #include "repair/statements.h"
 #include "services/runtime/run_error.h"
 #include "tests/repair/case_name.h"

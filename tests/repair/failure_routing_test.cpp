@@ -8,6 +8,7 @@
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
 #include "tests/support/fault_injecting_host.h"
+#include "tests/support/read_only_file_host.h"
 #include "tests/support/report_text.h"
 #include "tools/dataset/layout.h"
 
@@ -145,26 +146,12 @@ TEST(BadBlockNumber, TheReportNamesTheSameAddressEveryTime) {
   EXPECT_EQ(reports[0], reports[1]);
 }
 
-// A host on which NOTES2.DAT may be read but not written, as for a read-only file.
-class ReadOnlyNotes : public ForwardingHostFileSystem {
- public:
-  using ForwardingHostFileSystem::ForwardingHostFileSystem;
-  int open(const std::string& path, HostOpenMode mode) override {
-    if (path.ends_with("NOTES2.DAT") && mode.access != HostAccess::kRead) return -EACCES;
-    return inner_.open(path, mode);
-  }
-  int open_in(int folder, const std::string& name, HostOpenMode mode) override {
-    if (name.ends_with("NOTES2.DAT") && mode.access != HostAccess::kRead) return -EACCES;
-    return inner_.open_in(folder, name, mode);
-  }
-};
-
 TEST(ReadOnlyNotesFile, PassesTheCheckThenFailsAtTheFirstWriteLeavingItUnchanged) {
   TempFolder folder;
   const DataSet before = three_individuals();
   write_set(folder, before);
   ProgramRun program;
-  ReadOnlyNotes read_only(program.host);
+  ReadOnlyFileHost read_only(program.host, "NOTES2.DAT");
   program.used_host = &read_only;
   program.type_path(folder.typed());
 

@@ -9,10 +9,11 @@
 #include <sstream>
 #include <string_view>
 
-#include "repair/broken_chains.h"
+#include "repair/run_summary.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
 #include "tests/support/fault_injecting_host.h"
+#include "tests/support/generated_set.h"
 #include "tools/dataset/expected_repair.h"
 #include "tools/dataset/files.h"
 #include "tools/dataset/generate.h"
@@ -231,11 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A generated data set with every kind of broken chain.
 dataset::Generated damaged_set(std::uint32_t seed) {
-  dataset::GenerateOptions options;
-  options.seed = seed;
-  options.individuals = 120;
-  options.damage = {.link_zero = 2, .link_beyond = 2, .loops = 3};
-  return dataset::generate(options);
+  return generated_set(seed, 120, {.link_zero = 2, .link_beyond = 2, .loops = 3});
 }
 
 TEST(GeneratedDataSet, RepairedAsTheModelSaysAndBrokenChainsNamed) {

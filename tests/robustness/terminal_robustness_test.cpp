@@ -17,6 +17,7 @@
 #include "tests/e2e/program_process.h"
 #include "tests/repair/program_run.h"
 #include "tests/robustness/long_pass_set.h"
+#include "tests/support/generated_set.h"
 #include "tests/terminal/tmux/tmux_session.h"
 #include "tools/dataset/expected_repair.h"
 #include "tools/dataset/generate.h"
@@ -76,10 +77,7 @@ bool ends_within(int pid, milliseconds timeout) {
 }
 
 dataset::DataSet small_set() {
-  dataset::GenerateOptions options;
-  options.seed = 17;
-  options.individuals = 60;
-  return dataset::generate(options).set;
+  return generated_set(17, 60).set;
 }
 
 class TerminalRobustness : public ::testing::Test {

@@ -1,5 +1,6 @@
-// The fault-injecting host: counts the calls of each kind, tracks open descriptors and fails
-// the calls that a test has chosen, so every refusal the host can give is reachable in tests.
+// The fault-injecting host: writes each call down, counts the calls of each kind, tracks open
+// descriptors and fails the calls that a test has chosen, so every refusal the host can give is
+// reachable in tests.
 #include "tests/support/fault_injecting_host.h"
 
 #include <algorithm>
@@ -20,7 +21,9 @@ void FaultInjectingHostFileSystem::heal() {
 }
 
 std::optional<FaultInjectingHostFileSystem::Fault> FaultInjectingHostFileSystem::next_call(
-    HostCall kind) {
+    HostCall kind, std::string path, HostOpenMode mode, std::int64_t offset, bool in_held_folder) {
+  log_.push_back({kind, calls_[index(kind)] + 1, std::move(path), mode, offset, in_held_folder});
+  if (hook_) hook_(log_.back());
   int call = ++calls_[index(kind)];
   for (const Fault& fault : faults_) {
     if (fault.kind != kind) continue;
@@ -31,8 +34,13 @@ std::optional<FaultInjectingHostFileSystem::Fault> FaultInjectingHostFileSystem:
   return std::nullopt;
 }
 
+std::string FaultInjectingHostFileSystem::folder_path(int fd) const {
+  auto folder = folders_.find(fd);
+  return folder != folders_.end() ? folder->second : std::string();
+}
+
 int FaultInjectingHostFileSystem::open(const std::string& path, HostOpenMode mode) {
-  if (auto fault = next_call(HostCall::kOpen)) return -fault->error;
+  if (auto fault = next_call(HostCall::kOpen, path, mode)) return -fault->error;
   int fd = inner_.open(path, mode);
   if (fd >= 0) descriptors_.insert(fd);
   return fd;
@@ -40,7 +48,7 @@ int FaultInjectingHostFileSystem::open(const std::string& path, HostOpenMode mod
 
 std::int64_t FaultInjectingHostFileSystem::pread(int fd, char* bytes, std::size_t count,
                                                  std::int64_t offset) {
-  auto fault = next_call(HostCall::kPread);
+  auto fault = next_call(HostCall::kPread, {}, {}, offset);
   if (fault && fault->error != 0) return -fault->error;
   if (fault) count = std::min(count, fault->max_bytes);
   return inner_.pread(fd, bytes, count, offset);
@@ -48,16 +56,17 @@ std::int64_t FaultInjectingHostFileSystem::pread(int fd, char* bytes, std::size_
 
 std::int64_t FaultInjectingHostFileSystem::pwrite(int fd, const char* bytes, std::size_t count,
                                                   std::int64_t offset) {
-  auto fault = next_call(HostCall::kPwrite);
+  auto fault = next_call(HostCall::kPwrite, {}, {}, offset);
   if (fault && fault->error != 0) return -fault->error;
   if (fault) count = std::min(count, fault->max_bytes);
   return inner_.pwrite(fd, bytes, count, offset);
 }
 
 int FaultInjectingHostFileSystem::close(int fd) {
-  auto fault = next_call(HostCall::kClose);
+  auto fault = next_call(HostCall::kClose, folder_path(fd));
   int result = inner_.close(fd);
   descriptors_.erase(fd);
+  folders_.erase(fd);
   return fault ? -fault->error : result;
 }
 
@@ -72,31 +81,38 @@ int FaultInjectingHostFileSystem::sync_data(int fd) {
 }
 
 HostListing FaultInjectingHostFileSystem::list_directory(const std::string& path) {
-  if (auto fault = next_call(HostCall::kListDirectory)) return {-fault->error, {}};
+  if (auto fault = next_call(HostCall::kListDirectory, path)) return {-fault->error, {}};
   return inner_.list_directory(path);
 }
 
 int FaultInjectingHostFileSystem::open_folder(const std::string& path) {
-  if (auto fault = next_call(HostCall::kOpenFolder)) return -fault->error;
+  if (auto fault = next_call(HostCall::kOpenFolder, path)) return -fault->error;
   int fd = inner_.open_folder(path);
-  if (fd >= 0) descriptors_.insert(fd);
+  if (fd >= 0) {
+    descriptors_.insert(fd);
+    folders_[fd] = path;
+  }
   return fd;
 }
 
 int FaultInjectingHostFileSystem::open_in(int folder, const std::string& name, HostOpenMode mode) {
-  if (auto fault = next_call(HostCall::kOpen)) return -fault->error;
+  if (auto fault = next_call(HostCall::kOpen, name, mode, 0, true)) return -fault->error;
   int fd = inner_.open_in(folder, name, mode);
   if (fd >= 0) descriptors_.insert(fd);
   return fd;
 }
 
 HostListing FaultInjectingHostFileSystem::list_folder(int folder) {
-  if (auto fault = next_call(HostCall::kListDirectory)) return {-fault->error, {}};
+  if (auto fault = next_call(HostCall::kListDirectory, folder_path(folder), {}, 0, true)) {
+    return {-fault->error, {}};
+  }
   return inner_.list_folder(folder);
 }
 
 HostStatus FaultInjectingHostFileSystem::status_in(int folder, const std::string& name) {
-  if (auto fault = next_call(HostCall::kStatus)) return HostStatus::failure(-fault->error);
+  if (auto fault = next_call(HostCall::kStatus, name, {}, 0, true)) {
+    return HostStatus::failure(-fault->error);
+  }
   return inner_.status_in(folder, name);
 }
 

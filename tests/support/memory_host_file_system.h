@@ -57,6 +57,7 @@ class MemoryHostFileSystem : public HostFileSystem {
   [[nodiscard]] std::string drive_mappings() override { return drive_mappings_; }
   // A POSIX-like host: C: is the root, the other drives the mappings.
   [[nodiscard]] std::optional<HostDrives> own_drives() override { return std::nullopt; }
+  [[nodiscard]] HostCharset name_charset() override { return HostCharset::code_page_bytes(); }
   // A held folder is a descriptor of the folder's path; files are found in it by that path, and
   // every lock is granted.
   [[nodiscard]] int open_folder(const std::string& path) override;

@@ -13,6 +13,7 @@
 
 #include "tests/e2e/program_process.h"
 #include "tests/repair/program_run.h"
+#include "tests/support/generated_set.h"
 #include "tests/terminal/tmux/tmux_session.h"
 #include "tools/dataset/expected_repair.h"
 #include "tools/dataset/generate.h"
@@ -29,11 +30,7 @@ std::string at_column(int column, const std::string& text) {
 }
 
 dataset::Generated sample(int bad_pointers) {
-  dataset::GenerateOptions options;
-  options.seed = 23;
-  options.individuals = 40;
-  options.damage.bad_pointers = bad_pointers;
-  return dataset::generate(options);
+  return generated_set(23, 40, {.bad_pointers = bad_pointers});
 }
 
 // The rows of a screen, as many as the window has.

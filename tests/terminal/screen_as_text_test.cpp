@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "services/platform/curses/curses_glyphs.h"
-#include "services/platform/curses/glyph_fallback.h"
 #include "tests/terminal/test_locales.h"
 
 namespace vornel {

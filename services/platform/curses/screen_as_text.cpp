@@ -7,7 +7,6 @@
 
 #include "services/charset/cp437.h"
 #include "services/platform/curses/curses_glyphs.h"
-#include "services/platform/curses/glyph_fallback.h"
 
 namespace vornel {
 namespace {

@@ -19,7 +19,6 @@
 #include "services/keys/meta_escape_mode.h"
 #include "services/model/size_notice.h"
 #include "services/platform/curses/curses_glyphs.h"
-#include "services/platform/curses/cursor_control.h"
 #include "services/platform/curses/screen_as_text.h"
 #include "services/platform/curses/terminfo_string.h"
 #include "services/platform/posix/descriptor_output.h"

@@ -6,9 +6,14 @@
 #include <cstdint>
 
 #include "services/keys/input_device.h"
-#include "services/platform/posix/input_wait.h"
 
 namespace vornel {
+
+// Waiting for input on a descriptor without spinning, woken by the program's signals: the
+// terminating ones end the wait by throwing Interrupted, a window size change just wakes it.
+// Waits at most timeout_ms (-1: no limit, 0: only looks). Throws Interrupted when a
+// terminating signal has come, before or during the wait.
+[[nodiscard]] InputReady wait_for_input(int fd, int timeout_ms);
 
 class DescriptorInput final : public InputDevice {
  public:

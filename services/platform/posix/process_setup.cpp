@@ -1,11 +1,18 @@
-// The process-wide settings of a run on a POSIX system.
+// The process-wide settings of a run on a POSIX system, and the locale's character set there:
+// nl_langinfo names it, and the plain ASCII set of the C and POSIX locales is told from the rest
+// by its names.
 #include "services/platform/posix/process_setup.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <clocale>
+#include <cstring>
+
+#include "services/charset/host_charset.h"
 
 namespace vornel {
 namespace {
@@ -25,6 +32,26 @@ void open_closed_standard_streams() {
 void set_up_process() {
   open_closed_standard_streams();
   std::setlocale(LC_CTYPE, "");
+}
+
+namespace {
+
+// The names glibc and others give the plain ASCII set of the C and POSIX locales.
+constexpr std::array<const char*, 3> kAsciiCodesets = {"ANSI_X3.4-1968", "ASCII", "US-ASCII"};
+
+bool locale_is_ascii() {
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset == nullptr) return true;
+  for (const char* ascii : kAsciiCodesets) {
+    if (std::strcmp(codeset, ascii) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+HostCharset HostCharset::from_locale() {
+  return of_locale_set(locale_is_ascii());
 }
 
 }  // namespace vornel

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "services/charset/composed_letters.h"
 #include "services/charset/cp437.h"
+#include "services/charset/letter_case.h"
 #include "services/model/key_codes.h"
 #include "services/model/line_editor.h"
 #include "services/runtime/interrupts.h"

@@ -1,11 +1,21 @@
-// The individual count and the last record it takes in.
-#include "repair/individual_count.h"
+// The arithmetic on the data set's layout: the data path and the names built from it, and the
+// individual count and the last record it takes in.
+#include "repair/data_set_layout.h"
 
 #include <cmath>
 
-#include "repair/data_set_layout.h"
-
 namespace vornel {
+
+Text normalise_data_path(const Text& entry) {
+  if (!entry.empty() && entry.back() == '\\') return entry;
+  return entry + '\\';
+}
+
+Text data_set_file_name(const Text& data_path, std::string_view file_name) {
+  Text name = data_path;
+  name += file_name;
+  return name;
+}
 
 float individual_count(std::int32_t individuals_file_length) {
   return static_cast<float>(static_cast<double>(individuals_file_length) /
