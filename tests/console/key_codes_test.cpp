@@ -1,5 +1,6 @@
 // Tests of the scan codes that Alt with a letter gives.
 #include "services/model/key_codes.h"
+#include "tests/support/case_words.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, AltLetterTest,
                          testing::Values(AltCase{'a', 30}, AltCase{'A', 30}, AltCase{'q', 16},
                                          AltCase{'m', 50}, AltCase{'n', 49}, AltCase{'p', 25},
                                          AltCase{'Z', 44}, AltCase{'1', 0}, AltCase{'@', 0},
-                                         AltCase{'[', 0}, AltCase{'\x82', 0}));
+                                         AltCase{'[', 0}, AltCase{'\x82', 0}),
+[](const testing::TestParamInfo<AltCase>& case_info) {
+  return "alt_" + vornel::case_words::words_of(std::string(1, case_info.param.letter));
+});
 
 }  // namespace
 }  // namespace vornel

@@ -100,7 +100,10 @@ TEST_P(LongLines, AreReadInBoundedMemory) {
   EXPECT_EQ(read_set(folder).notes, dataset::expected_repair(data.set).notes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Megabytes, LongLines, ::testing::Values(1, 4, 16));
+INSTANTIATE_TEST_SUITE_P(Megabytes, LongLines, ::testing::Values(1, 4, 16),
+[](const ::testing::TestParamInfo<int>& case_info) {
+  return std::to_string(case_info.param) + "_megabytes";
+});
 
 // The check's report into a pipe whose reader is gone, with SIGPIPE at its default as a
 // shell leaves it: the same status and line as a full disk.

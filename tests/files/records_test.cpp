@@ -5,6 +5,7 @@
 
 #include "tests/files/files_fixture.h"
 #include "tests/support/fault_injecting_host.h"
+#include "tests/support/case_words.h"
 
 namespace vornel::testing_files {
 namespace {
@@ -29,8 +30,13 @@ struct ReadCase {
   std::size_t present;     // bytes of the record inside the file
 };
 
+// The case as its test name spells it.
+std::string case_text(const ReadCase& c) {
+  return "record" + std::to_string(c.record);
+}
+
 void PrintTo(const ReadCase& c, std::ostream* out) {
-  *out << "record" << c.record;
+  *out << case_text(c);
 }
 
 class ReadRecordTest : public RecordsTest, public testing::WithParamInterface<ReadCase> {};
@@ -50,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadRecordTest,
                          testing::Values(ReadCase{1, 0, 256}, ReadCase{2, 256, 256},
                                          ReadCase{3, 512, 88}, ReadCase{10, 2304, 0},
                                          // The last record whose position fits in 32 bits.
-                                         ReadCase{8388608, 0, 0}));
+                                         ReadCase{8388608, 0, 0}),
+vornel::case_words::TextName{});
 
 TEST_F(RecordsTest, WritingRecord10MakesTheFileLongerInOneTransfer) {
   files_.set_field(Text(256, 'W'), record_);
@@ -118,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadTransferCase{"WriteInput", Transfer::kWrite, 2, 1, kBadFileMode},
         BadTransferCase{"PositionOver32Bits", Transfer::kRead, 1, 8388609, kBadRecordNumber},
         BadTransferCase{"LastRecordNumber", Transfer::kWrite, 1, kMaxRecord, kBadRecordNumber},
-        BadTransferCase{"LengthNotOpen", Transfer::kLength, 9, 0, kBadFileNameOrNumber}));
+        BadTransferCase{"LengthNotOpen", Transfer::kLength, 9, 0, kBadFileNameOrNumber}), vornel::case_words::CaseName{});
 
 TEST_F(RecordsTest, FileLengthOfAnInputFile) {
   EXPECT_EQ(files_.file_length(2), 5);
