@@ -1,10 +1,11 @@
 // Tests of the scan codes that Alt with a letter gives.
 #include "services/model/key_codes.h"
-#include "tests/support/case_words.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+#include "tests/support/case_words.h"
 
 namespace vornel {
 namespace {
@@ -29,9 +30,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, AltLetterTest,
                                          AltCase{'m', 50}, AltCase{'n', 49}, AltCase{'p', 25},
                                          AltCase{'Z', 44}, AltCase{'1', 0}, AltCase{'@', 0},
                                          AltCase{'[', 0}, AltCase{'\x82', 0}),
-[](const testing::TestParamInfo<AltCase>& case_info) {
-  return "alt_" + vornel::case_words::words_of(std::string(1, case_info.param.letter));
-});
+                         [](const testing::TestParamInfo<AltCase>& case_info) {
+                           return "alt_" + vornel::case_words::words_of(
+                                               std::string(1, case_info.param.letter));
+                         });
 
 }  // namespace
 }  // namespace vornel

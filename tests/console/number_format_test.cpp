@@ -24,10 +24,14 @@ struct NumberName {
   std::string operator()(const testing::TestParamInfo<NumberCase>& case_info) const {
     std::string name = "as_";
     for (char c : std::string_view(case_info.param.text)) {
-      if (c == '-') name += "minus";
-      else if (c == '+') name += "plus";
-      else if (c == '.') name += "point";
-      else if (c != ' ') name += c;
+      if (c == '-')
+        name += "minus";
+      else if (c == '+')
+        name += "plus";
+      else if (c == '.')
+        name += "point";
+      else if (c != ' ')
+        name += c;
     }
     return name;
   }
@@ -46,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{12345678, " 1.234568E+07 "}, NumberCase{12000000, " 1.2E+07 "},
                     NumberCase{99999999.0f, " 1E+08 "}, NumberCase{0, " 0 "},
                     NumberCase{-42, "-42 "}),
-NumberName{});
+    NumberName{});
 
 INSTANTIATE_TEST_SUITE_P(Fractions, NumberFormatTest,
                          testing::Values(NumberCase{0.5f, " .5 "}, NumberCase{12.25f, " 12.25 "},

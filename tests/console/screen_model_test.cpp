@@ -1,11 +1,12 @@
 // Tests of the screen model: wrapping at column 81, line ends, scrolling of rows 1 to 24,
 // clearing and the function-key line on row 25.
 #include "services/model/screen_model.h"
-#include "tests/support/case_words.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "tests/support/case_words.h"
 
 namespace vornel {
 namespace {
@@ -81,7 +82,8 @@ TEST_P(ScrollTest, LineEndScrollsRows1To24AndLeavesRow25) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ScrollTest,
-                         testing::Values(ScrollCase{"row_24", 24}, ScrollCase{"row_25", 25}), vornel::case_words::CaseName{});
+                         testing::Values(ScrollCase{"row_24", 24}, ScrollCase{"row_25", 25}),
+                         vornel::case_words::CaseName{});
 
 TEST(ScreenModelTest, WrapOnRow24Scrolls) {
   ScreenModel screen;

@@ -101,9 +101,9 @@ TEST_P(LongLines, AreReadInBoundedMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Megabytes, LongLines, ::testing::Values(1, 4, 16),
-[](const ::testing::TestParamInfo<int>& case_info) {
-  return std::to_string(case_info.param) + "_megabytes";
-});
+                         [](const ::testing::TestParamInfo<int>& case_info) {
+                           return std::to_string(case_info.param) + "_megabytes";
+                         });
 
 // The check's report into a pipe whose reader is gone, with SIGPIPE at its default as a
 // shell leaves it: the same status and line as a full disk.
@@ -159,8 +159,7 @@ TEST(CheckIntoHead, EndsWithStatus2AfterTheFirstBytesWhenHeadGoes) {
   write_set(folder, sample(3000).set);
   const std::string dir = folder.typed();
   const std::string line = "{ " + program_shell_line() + " --check " + dir + " 2>" + dir +
-                           "/errors; echo $? >" + dir + "/status; } | head -c 10 >" + dir +
-                           "/head";
+                           "/errors; echo $? >" + dir + "/status; } | head -c 10 >" + dir + "/head";
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {

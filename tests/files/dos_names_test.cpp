@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{name_of_length(129), name_of_length(129), 0},
         NameCase{name_of_length(130), "", kBad},
         NameCase{"D:\\PAF\\\x80\xE9", "D:\\PAF\\\x80\xE9", 0}),
-vornel::case_words::TextName{});
+    vornel::case_words::TextName{});
 
 TEST(NormaliseForbiddenTest, EveryForbiddenCharacterAfterTheDriveIsABadName) {
   Text forbidden = "\"+,:;<=>[]|\x01\x1F";
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HostNameCase{"notes?", std::nullopt}, HostNameCase{"a\\b", std::nullopt},
                     HostNameCase{"genealogy.dat", std::nullopt},
                     HostNameCase{"tab\tname", std::nullopt}),
-vornel::case_words::TextName{});
+    vornel::case_words::TextName{});
 
 TEST(DirectoryFormTest, ANormalisedComponentKeepsEightAndThree) {
   EXPECT_EQ(directory_form("GENEALOG.ICAL"), "GENEALOG.ICA");

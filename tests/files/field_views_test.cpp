@@ -57,7 +57,7 @@ TEST_P(LayoutTest, ViewsLieOnConsecutiveSlicesAndOneMoreByteOverflows) {
 
 INSTANTIATE_TEST_SUITE_P(Files, LayoutTest,
                          testing::Values(LayoutCase{1, {1, 1, 254}}, LayoutCase{2, {90, 1, 1}}),
-vornel::case_words::TextName{});
+                         vornel::case_words::TextName{});
 
 TEST_F(FieldViewsTest, AFailingPairLeavesTheEarlierPairsWithTheirNewViews) {
   files_.define_field_views(1, {{10, a_}, {10, b_}});
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SetFieldTest,
                                          SetFieldCase{4, Text("\0\0", 2), Text("\0\0  ", 4)},
                                          SetFieldCase{254, pattern_bytes(256), pattern_bytes(254)},
                                          SetFieldCase{3, "abcdef", "abc"}),
-vornel::case_words::TextName{});
+                         vornel::case_words::TextName{});
 
 TEST_F(FieldViewsTest, SetFieldOnAnOrdinaryTextKeepsItsLength) {
   a_ = Text("abcd");

@@ -5,8 +5,8 @@
 #include <cerrno>
 
 #include "tests/files/files_fixture.h"
-#include "tests/support/fault_injecting_host.h"
 #include "tests/support/case_words.h"
+#include "tests/support/fault_injecting_host.h"
 
 namespace vornel::testing_files {
 namespace {
@@ -154,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NoUnit", Action::kOpenInput, kOpen, 1, ENODEV, kOnce, kDeviceUnavailable, false},
         FaultCase{"NameTooLong", Action::kOpenInput, kOpen, 1, ENAMETOOLONG, kOnce, kPathNotFound,
                   false},
-        FaultCase{"Other", Action::kOpenInput, kOpen, 1, EINVAL, kOnce, kFileNotFound, false}), vornel::case_words::CaseName{});
+        FaultCase{"Other", Action::kOpenInput, kOpen, 1, EINVAL, kOnce, kFileNotFound, false}),
+    vornel::case_words::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     RandomOpen, HostFaultTest,
@@ -196,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         FaultCase{"ReopenAlwaysRefused", Action::kCreateRandom, kOpen, 3, EACCES, kAlways, k75,
                   false},
-        FaultCase{"ReopenOther", Action::kCreateRandom, kOpen, 3, EINVAL, kOnce, k75, false}), vornel::case_words::CaseName{});
+        FaultCase{"ReopenOther", Action::kCreateRandom, kOpen, 3, EINVAL, kOnce, k75, false}),
+    vornel::case_words::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Transfers, HostFaultTest,
@@ -241,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"FlushReadOnlyMedium", Action::kFlush, kSyncData, 1, EROFS, kOnce,
                   kPermissionDenied, true},
         FaultCase{"FlushNoSpace", Action::kFlush, kSyncData, 1, ENOSPC, kOnce, kDiskFull, false},
-        FaultCase{"FlushInterrupted", Action::kFlush, kSyncData, 1, EINTR, kOnce, 0, true}), vornel::case_words::CaseName{});
+        FaultCase{"FlushInterrupted", Action::kFlush, kSyncData, 1, EINTR, kOnce, 0, true}),
+    vornel::case_words::CaseName{});
 
 // A record that goes out or comes in in pieces arrives whole, byte for byte.
 TEST_F(HostFaultTest, ATransferInPiecesMovesTheWholeRecord) {
@@ -291,7 +294,8 @@ INSTANTIATE_TEST_SUITE_P(Pieces, ReadInPieces,
                          testing::Values(PiecesCase{"OneByteFirst", 1, false, 2},
                                          PiecesCase{"AllButOneByte", 255, false, 1},
                                          PiecesCase{"ShortThenInterrupted", 10, true, 2},
-                                         PiecesCase{"ShortBeforeTheEnd", 20, false, 3}), vornel::case_words::CaseName{});
+                                         PiecesCase{"ShortBeforeTheEnd", 20, false, 3}),
+                         vornel::case_words::CaseName{});
 
 TEST_F(HostFaultTest, AFullDiskAfterPartOfARecordClosesTheFile) {
   files_.open_file("R", 1, "D:\\NOTES2.DAT", 256);

@@ -12,8 +12,8 @@
 #include "services/model/entry_choice.h"
 #include "services/runtime/run_error.h"
 #include "tests/files/case_names.h"
-#include "tests/support/scoped_locale.h"
 #include "tests/support/case_words.h"
+#include "tests/support/scoped_locale.h"
 
 namespace vornel {
 namespace {
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DriveCase{"C=/srv", false, 'C', nullptr},
                       DriveCase{"1=/srv", false, '1', nullptr}, DriveCase{"D", false, 'D', nullptr},
                       DriveCase{"D=", false, 'D', nullptr}),
-vornel::case_words::TextName{});
+    vornel::case_words::TextName{});
 
 struct ChoiceCase {
   std::vector<std::string> names;
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{{"genealogy"}, "GENEALOG.Y", std::nullopt},
         // Code page 437 letters with both cases, as bytes.
         ChoiceCase{{"CAF\x90"}, "caf\x82", "CAF\x90"}, ChoiceCase{{}, "PAF", std::nullopt}),
-choice_name);
+    choice_name);
 
 // The same choice where names are UTF-8 on the host: in the program's own UTF-8 (the names of
 // Windows) and, where there is one, in the C library's UTF-8 locale (the names of Linux).
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A name that is not UTF-8 is compared by its bytes.
         ChoiceCase{{"caf\xE9"}, "caf\x82", std::nullopt},
         ChoiceCase{{"PAF\xFF", "paf"}, "PAF", "paf"}),
-choice_name);
+    choice_name);
 
 // A host made of a few folders, for the search; it lists and tells its working directory.
 class TreeHost : public HostFileSystem {
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocateCase{"D:\\LOCKED\\Notes2.dat", "/srv/paf/locked/Notes2.dat", kFound},
         LocateCase{"D:\\BROKEN\\NOTES2.DAT", nullptr, Refusal::kDeviceProblem},
         LocateCase{"E:\\NOTES2.DAT", nullptr, Refusal::kUnitMissing}),
-vornel::case_words::TextName{});
+    vornel::case_words::TextName{});
 
 // Components that host entries answer to are taken as they are, whatever DOS would make of
 // them; the DOS rules and the length limit judge only names that name nothing.
@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryNameCase{
             "/x/long.name.a/long.name.b/long.name.c/" + std::string(80, 'l') + ".x.y/NOTES2.DAT", 0,
             "/x/long.name.a/long.name.b/long.name.c/" + std::string(80, 'l') + ".x.y/NOTES2.DAT"}),
-vornel::case_words::TextName{});
+    vornel::case_words::TextName{});
 
 // On a host with drive letters of its own, a share and a "\\?\" path are reached as such,
 // never as folders of drive C:.
@@ -423,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryNameCase{"\\\\localhost", error::kBadFileName, ""},
         EntryNameCase{"\\\\.\\COM1", error::kBadFileName, ""},
         EntryNameCase{"\\\\?\\GLOBALROOT\\x", error::kBadFileName, ""}),
-vornel::case_words::TextName{});
+    vornel::case_words::TextName{});
 
 TEST(OwnRootTest, WithoutDriveLettersOfItsOwnTwoSlashesAreTheRoot) {
   TreeHost host;
@@ -491,7 +491,7 @@ INSTANTIATE_TEST_SUITE_P(
         WorkingDirectoryCase{{0, "/home/a+b"}, "\\x", "C:\\X", 0},
         WorkingDirectoryCase{{-ENOENT, ""}, "x", "", error::kDeviceUnavailable},
         WorkingDirectoryCase{{0, "/home/ann"}, "D:x", "", error::kDeviceUnavailable}),
-vornel::case_words::TextName{});
+    vornel::case_words::TextName{});
 
 }  // namespace
 }  // namespace vornel

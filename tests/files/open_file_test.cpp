@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"MissingInputFile", "I", 2, "D:\\PAF\\INDIV2.DAT", -1, kFileNotFound},
         OpenCase{"InputFolder", "I", 2, "D:\\PAF\\NOTES2.DAT", -1, kPathFileAccessError},
         OpenCase{"RandomFolder", "R", 2, "D:\\PAF\\NOTES2.DAT", 256, kPathFileAccessError},
-        OpenCase{"InputRoot", "I", 2, "D:", -1, kPathFileAccessError}), vornel::case_words::CaseName{});
+        OpenCase{"InputRoot", "I", 2, "D:", -1, kPathFileAccessError}),
+    vornel::case_words::CaseName{});
 
 struct ModeCase {
   Text mode;
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenModeTest,
                                          ModeCase{"I", -1, 0}, ModeCase{"i", 256, 0},
                                          ModeCase{"A", -1, 0}, ModeCase{"B", -1, 0},
                                          ModeCase{"O", -1, 0}),
-vornel::case_words::TextName{});
+                         vornel::case_words::TextName{});
 
 TEST_F(FilesTest, RandomOpenOfAMissingFileCreatesItEmptyUnderItsNormalisedName) {
   folder_.write("PAF/notes2.dat", "x");

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "tests/files/files_fixture.h"
-#include "tests/support/fault_injecting_host.h"
 #include "tests/support/case_words.h"
+#include "tests/support/fault_injecting_host.h"
 
 namespace vornel::testing_files {
 namespace {
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadRecordTest,
                                          ReadCase{3, 512, 88}, ReadCase{10, 2304, 0},
                                          // The last record whose position fits in 32 bits.
                                          ReadCase{8388608, 0, 0}),
-vornel::case_words::TextName{});
+                         vornel::case_words::TextName{});
 
 TEST_F(RecordsTest, WritingRecord10MakesTheFileLongerInOneTransfer) {
   files_.set_field(Text(256, 'W'), record_);
@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadTransferCase{"WriteInput", Transfer::kWrite, 2, 1, kBadFileMode},
         BadTransferCase{"PositionOver32Bits", Transfer::kRead, 1, 8388609, kBadRecordNumber},
         BadTransferCase{"LastRecordNumber", Transfer::kWrite, 1, kMaxRecord, kBadRecordNumber},
-        BadTransferCase{"LengthNotOpen", Transfer::kLength, 9, 0, kBadFileNameOrNumber}), vornel::case_words::CaseName{});
+        BadTransferCase{"LengthNotOpen", Transfer::kLength, 9, 0, kBadFileNameOrNumber}),
+    vornel::case_words::CaseName{});
 
 TEST_F(RecordsTest, FileLengthOfAnInputFile) {
   EXPECT_EQ(files_.file_length(2), 5);

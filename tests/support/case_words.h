@@ -28,12 +28,12 @@ struct CaseName {
 // texts give two names; an empty text is "empty".
 inline std::string words_of(std::string_view text) {
   static constexpr std::string_view kWords[][2] = {
-      {".", "dot"},     {" ", "blank"},   {":", "colon"},    {"*", "star"},    {"?", "query"},
-      {"/", "slash"},   {"+", "plus"},    {"=", "equals"},   {";", "semicolon"}, {",", "comma"},
-      {"$", "dollar"},  {"\"", "quote"}, {"(", "open"},     {")", "close"},   {"<", "less"},
-      {">", "greater"}, {"|", "bar"},     {"[", "bracket"},  {"]", "unbracket"}, {"-", "dash"},
-      {"'", "apostrophe"}, {"`", "backquote"}, {"&", "and"}, {"@", "at"},      {"#", "hash"},
-      {"%", "percent"}, {"!", "bang"},    {"{", "brace"},    {"}", "unbrace"}, {"~", "tilde"},
+      {".", "dot"},        {" ", "blank"},     {":", "colon"},   {"*", "star"},      {"?", "query"},
+      {"/", "slash"},      {"+", "plus"},      {"=", "equals"},  {";", "semicolon"}, {",", "comma"},
+      {"$", "dollar"},     {"\"", "quote"},    {"(", "open"},    {")", "close"},     {"<", "less"},
+      {">", "greater"},    {"|", "bar"},       {"[", "bracket"}, {"]", "unbracket"}, {"-", "dash"},
+      {"'", "apostrophe"}, {"`", "backquote"}, {"&", "and"},     {"@", "at"},        {"#", "hash"},
+      {"%", "percent"},    {"!", "bang"},      {"{", "brace"},   {"}", "unbrace"},   {"~", "tilde"},
       {"^", "caret"}};
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string words;

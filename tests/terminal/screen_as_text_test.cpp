@@ -80,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Bytes, GlyphFallbackTest,
                                            FallbackCase{0xba, '|', 'x'},
                                            FallbackCase{0xc9, '+', 'l'},
                                            FallbackCase{0xdb, '#', '0'}),
-[](const ::testing::TestParamInfo<FallbackCase>& case_info) {
-  return "byte_" + std::to_string(case_info.param.byte);
-});
+                         [](const ::testing::TestParamInfo<FallbackCase>& case_info) {
+                           return "byte_" + std::to_string(case_info.param.byte);
+                         });
 
 }  // namespace
 }  // namespace vornel

@@ -237,9 +237,9 @@ TEST_P(ProbeSignalTest, ATerminatingSignalPutsTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProbeSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
-[](const ::testing::TestParamInfo<int>& case_info) {
-  return std::string(sigabbrev_np(case_info.param));
-});
+                         [](const ::testing::TestParamInfo<int>& case_info) {
+                           return std::string(sigabbrev_np(case_info.param));
+                         });
 
 TEST_F(ProbeOnTerminalTest, ASmallTerminalShowsANoticeAndAResizeRedraws) {
   start("keys");
