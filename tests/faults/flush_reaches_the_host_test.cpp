@@ -1,7 +1,7 @@
 // The real program's flush of NOTES2.DAT reaches the system: a library preloaded into it notes
 // every fdatasync and fsync with the file it flushes. The fake hosts of the other tests see
-// the flush only as a call of the seam; here the system call itself is seen, after the repair
-// has written the file, with the repaired bytes in it.
+// the flush only as a call of the seam; here the system call itself is seen, for NOTES2.DAT and
+// succeeding, in a run that leaves the repaired bytes in it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
