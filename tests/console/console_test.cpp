@@ -9,6 +9,7 @@
 #include "services/runtime/run_error.h"
 #include "tests/console/console_fixture.h"
 #include "tests/console/key_names.h"
+#include "tests/support/case_words.h"
 
 namespace vornel {
 namespace {
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitRuleTest,
                                          FitCase{"exactly_fills_row", 71, 10, 5, 71, 6},
                                          FitCase{"column_1_wraps_long_text", 1, 100, 5, 1, 7},
                                          FitCase{"eighty_from_column_1", 1, 80, 5, 1, 6},
-                                         FitCase{"256_bytes_from_column_2", 2, 256, 6, 1, 10}));
+                                         FitCase{"256_bytes_from_column_2", 2, 256, 6, 1, 10}),
+                         vornel::case_words::CaseName{});
 
 TEST_F(ConsoleTest, EmptyTextWithLineEndIsABareLineEnd) {
   console.position_cursor(5, 60);
@@ -96,7 +98,8 @@ TEST_P(NumberPrintTest, NumberPrintsWithBlanksAndLineEnd) {
 INSTANTIATE_TEST_SUITE_P(Cases, NumberPrintTest,
                          testing::Values(NumberPrintCase{"fits", 50, 1, 6, 50},
                                          NumberPrintCase{"fills_row", 76, 123, 6, 76},
-                                         NumberPrintCase{"trailing_blank_counts", 76, 1234, 7, 1}));
+                                         NumberPrintCase{"trailing_blank_counts", 76, 1234, 7, 1}),
+                         vornel::case_words::CaseName{});
 
 TEST_F(ConsoleTest, NumberTextIsPrinted) {
   console.position_cursor(6, 50);
@@ -150,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PositionCase{"corner", false, 24, 80, 0},
                     PositionCase{"row_25_free", false, 25, 80, 0},
                     PositionCase{"row_25_under_function_key_line", true, 25, 1, 5},
-                    PositionCase{"row_24_under_function_key_line", true, 24, 1, 0}));
+                    PositionCase{"row_24_under_function_key_line", true, 24, 1, 0}),
+    vornel::case_words::CaseName{});
 
 TEST_F(ConsoleTest, OperationsNoteTheirCallersPlace) {
   Site here = Site::current();
@@ -206,13 +210,14 @@ TEST_P(PollKeyTest, GivesTheWaitingKeyOrNothing) {
   EXPECT_EQ(console.poll_key(), GetParam().key);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PollKeyTest,
-                         testing::Values(PollCase{"nothing_typed", {}, ""},
-                                         PollCase{"letter", {"r", "s"}, "r"},
-                                         PollCase{"f1", {keys::kF1}, Text{'\0', 59}},
-                                         PollCase{"ctrl_c_is_a_key", {keys::kCtrlC}, "\x03"},
-                                         PollCase{"dropped_key", {"", "x"}, ""},
-                                         PollCase{"ctrl_break_dropped", {keys::kCtrlBreak, "x"}, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PollKeyTest,
+    testing::Values(PollCase{"nothing_typed", {}, ""}, PollCase{"letter", {"r", "s"}, "r"},
+                    PollCase{"f1", {keys::kF1}, Text{'\0', 59}},
+                    PollCase{"ctrl_c_is_a_key", {keys::kCtrlC}, "\x03"},
+                    PollCase{"dropped_key", {"", "x"}, ""},
+                    PollCase{"ctrl_break_dropped", {keys::kCtrlBreak, "x"}, ""}),
+    vornel::case_words::CaseName{});
 
 TEST_F(ConsoleTest, PollKeyAtEndOfInputEndsTheRun) {
   keys.end_input();
@@ -248,7 +253,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, UpperCaseTest,
                                          UpperCase{"", ""}, UpperCase{"azAZ`{@[09", "AZAZ`{@[09"},
                                          UpperCase{"\x81\xA4", "\x81\xA4"},
                                          UpperCase{Text{'\0', 59}, Text{'\0', 59}},
-                                         UpperCase{Text{'\0', 'a'}, Text{'\0', 'A'}}));
+                                         UpperCase{Text{'\0', 'a'}, Text{'\0', 'A'}}),
+                         [](const testing::TestParamInfo<UpperCase>& case_info) {
+                           return vornel::case_words::words_of(case_info.param.text);
+                         });
 
 TEST_F(ConsoleTest, PlainOutputBreaksLinesAtCrLfWithoutFitRule) {
   console.position_cursor(3, 70);

@@ -33,7 +33,10 @@ INSTANTIATE_TEST_SUITE_P(Cp437, GlyphTest,
                                            GlyphCase{'A', U'A'}, GlyphCase{126, U'~'},
                                            GlyphCase{127, U'\u2302'}, GlyphCase{128, U'\u00C7'},
                                            GlyphCase{130, U'\u00E9'}, GlyphCase{176, U'\u2591'},
-                                           GlyphCase{225, U'\u00DF'}, GlyphCase{255, U'\u00A0'}));
+                                           GlyphCase{225, U'\u00DF'}, GlyphCase{255, U'\u00A0'}),
+                         [](const ::testing::TestParamInfo<GlyphCase>& case_info) {
+                           return "byte_" + std::to_string(case_info.param.byte);
+                         });
 
 TEST(Cp437Test, EveryByteShowsTheGlyphOfTheReference) {
   if (!testing::reference_conversion_available()) {

@@ -5,6 +5,8 @@
 
 #include <ostream>
 
+#include "tests/support/case_words.h"
+
 namespace vornel {
 namespace {
 
@@ -27,7 +29,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, AltLetterTest,
                          testing::Values(AltCase{'a', 30}, AltCase{'A', 30}, AltCase{'q', 16},
                                          AltCase{'m', 50}, AltCase{'n', 49}, AltCase{'p', 25},
                                          AltCase{'Z', 44}, AltCase{'1', 0}, AltCase{'@', 0},
-                                         AltCase{'[', 0}, AltCase{'\x82', 0}));
+                                         AltCase{'[', 0}, AltCase{'\x82', 0}),
+                         [](const testing::TestParamInfo<AltCase>& case_info) {
+                           return "alt_" + vornel::case_words::words_of(
+                                               std::string(1, case_info.param.letter));
+                         });
 
 }  // namespace
 }  // namespace vornel

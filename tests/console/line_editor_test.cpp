@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/console/key_names.h"
+#include "tests/support/case_words.h"
 
 namespace vornel {
 namespace {
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"full_entry_beeps", k255, {"y"}, k255, 255, false, 1},
         EditCase{"full_entry_insert_beeps", k255, {kHome, kIns, "y"}, k255, 0, true, 1},
         EditCase{"full_entry_overwrite_inside", k255, {kHome, "y"}, "y" + k255.substr(1), 1},
-        EditCase{"right_at_end_of_full_entry_beeps", k255, {kRight}, k255, 255, false, 1}));
+        EditCase{"right_at_end_of_full_entry_beeps", k255, {kRight}, k255, 255, false, 1}),
+    vornel::case_words::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Deleting, EditTest,
@@ -85,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"esc_then_typing", "abc", {kEsc, "d"}, "d", 1},
         EditCase{"ctrl_u_erases_all", "abc", {kCtrlU}, "", 0},
         EditCase{"ctrl_end_erases_to_end", "abcdef", {kLeft, kLeft, kCtrlEnd}, "abcd", 4},
-        EditCase{"ctrl_e_erases_to_end", "abcdef", {kHome, kCtrlE}, "", 0}));
+        EditCase{"ctrl_e_erases_to_end", "abcdef", {kHome, kCtrlE}, "", 0}),
+    vornel::case_words::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Moving, EditTest,
@@ -128,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {kCtrlLeft},
                  "a\x82"
                  "b",
-                 2}));
+                 2}),
+    vornel::case_words::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Tabs, EditTest,
@@ -138,20 +142,22 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"tab_at_multiple_goes_on", "abcdefgh", {kTab}, "abcdefgh        ", 16},
         EditCase{"tab_overwrites", "abcdefghij", {kHome, kTab}, "        ij", 8},
         EditCase{"tab_inserts", "ab", {kHome, kIns, kTab}, "        ab", 8, true},
-        EditCase{"tab_past_limit_beeps", Text(250, 'x'), {kTab}, Text(250, 'x'), 250, false, 1}));
+        EditCase{"tab_past_limit_beeps", Text(250, 'x'), {kTab}, Text(250, 'x'), 250, false, 1}),
+    vornel::case_words::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     KeysWithoutAnEffect, EditTest,
-    testing::Values(
-        EditCase{"beeping_keys",
-                 "ab",
-                 {kUp, kDown, kPgUp, kPgDn, kCtrlHome, kCtrlG, kCtrlL, kAltA, kShiftTab, kShiftF1,
-                  kAltF1, byte(30), byte(31), byte(0), "\x01\x02", "abc"},
-                 "ab",
-                 2,
-                 false,
-                 16},
-        EditCase{"silent_keys", "ab", {"", kCtrlJ, kF1, kF10, kF11, kF12, kCtrlT}, "ab", 2}));
+    testing::Values(EditCase{"beeping_keys",
+                             "ab",
+                             {kUp, kDown, kPgUp, kPgDn, kCtrlHome, kCtrlG, kCtrlL, kAltA, kShiftTab,
+                              kShiftF1, kAltF1, byte(30), byte(31), byte(0), "\x01\x02", "abc"},
+                             "ab",
+                             2,
+                             false,
+                             16},
+                    EditCase{
+                        "silent_keys", "ab", {"", kCtrlJ, kF1, kF10, kF11, kF12, kCtrlT}, "ab", 2}),
+    vornel::case_words::CaseName{});
 
 struct InsertCase {
   const char* name;
@@ -189,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                     InsertCase{"ctrl_j", kCtrlJ, false}, InsertCase{"ctrl_c", kCtrlC, false},
                     InsertCase{"backspace", kBackspace, true}, InsertCase{"del", kDel, true},
                     InsertCase{"tab", kTab, true}, InsertCase{"ctrl_t", kCtrlT, true},
-                    InsertCase{"character", "z", true}, InsertCase{"beeping_key", kUp, true}));
+                    InsertCase{"character", "z", true}, InsertCase{"beeping_key", kUp, true}),
+    vornel::case_words::CaseName{});
 
 struct StepCase {
   const char* name;
@@ -228,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"ctrl_c", "abc", kCtrlC, Outcome::kBreak, kNone},
                     StepCase{"ctrl_break", "abc", kCtrlBreak, Outcome::kBreak, kNone},
                     StepCase{"ctrl_t", "abc", kCtrlT, Outcome::kToggleFunctionKeys, kNone},
-                    StepCase{"beep", "abc", kUp, Outcome::kBeep, kNone}));
+                    StepCase{"beep", "abc", kUp, Outcome::kBeep, kNone}),
+    vornel::case_words::CaseName{});
 
 TEST(LineEditorTest, BreakMovesTheCursorToTheEnd) {
   LineEditor editor;

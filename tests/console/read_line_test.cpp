@@ -8,6 +8,7 @@
 #include "services/runtime/run_error.h"
 #include "tests/console/console_fixture.h"
 #include "tests/console/key_names.h"
+#include "tests/support/case_words.h"
 
 namespace vornel {
 namespace {
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{"256th_character_beeps", Text(256, 'k'), {}, Text(255, 'k'), 1},
                     EntryCase{"esc_then_enter_is_empty", "abc", {kEsc}, "", 0},
                     EntryCase{"enter_in_the_middle_takes_all", "abc", {kHome, kRight}, "abc", 0},
-                    EntryCase{"beeping_key", "ab", {kUp}, "ab", 1}));
+                    EntryCase{"beeping_key", "ab", {kUp}, "ab", 1}),
+    vornel::case_words::CaseName{});
 
 TEST_F(ConsoleTest, PromptIsPrintedWithoutTheFitRule) {
   console.position_cursor(3, 70);
@@ -215,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilledCase{"backspace_takes_its_last", "/home/ann/paff", {kBackspace}, "/home/ann/paf"},
         FilledCase{"home_then_overwrite", "x:\\paf", {kHome, "c"}, "c:\\paf"},
         FilledCase{"esc_erases_it", "/home/ann/paf", {kEsc, "d"}, "d"},
-        FilledCase{"cut_to_the_length_limit", Text(300, 'p'), {}, Text(255, 'p')}));
+        FilledCase{"cut_to_the_length_limit", Text(300, 'p'), {}, Text(255, 'p')}),
+    vornel::case_words::CaseName{});
 
 TEST_F(ConsoleTest, AFilledEntryIsShownBeforeAnyKey) {
   keys.type({kEnter});

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "tests/support/case_words.h"
+
 namespace vornel {
 namespace {
 
@@ -80,7 +82,8 @@ TEST_P(ScrollTest, LineEndScrollsRows1To24AndLeavesRow25) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ScrollTest,
-                         testing::Values(ScrollCase{"row_24", 24}, ScrollCase{"row_25", 25}));
+                         testing::Values(ScrollCase{"row_24", 24}, ScrollCase{"row_25", 25}),
+                         vornel::case_words::CaseName{});
 
 TEST(ScreenModelTest, WrapOnRow24Scrolls) {
   ScreenModel screen;

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -217,6 +218,55 @@ TEST(Signal, TerminateWhileWaitingEndsAsThatSignal) {
   ProcessEnd end = run_program("\n" + folder.typed() + "\n", options);
   EXPECT_EQ(end.signal, SIGTERM);
 }
+
+// The process's state letter from /proc ('T' when stopped); '\0' once it is gone.
+char process_state(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return '\0';
+  std::size_t name_end = line.rfind(')');
+  return name_end == std::string::npos || name_end + 2 >= line.size() ? '\0' : line[name_end + 2];
+}
+
+struct TwoSignalsCase {
+  const char* name;
+  int first;
+  int second;
+};
+
+class TwoSignals : public ::testing::TestWithParam<TwoSignalsCase> {};
+
+// Both signals arrive while the program is stopped and are handled one after the other when it
+// goes on; the one handled first is the one it dies of, whatever the second. The system hands
+// pending signals over lowest number first, each one's handler set to run before the one before
+// it has begun, so the higher number is handled first: each case sends that one first.
+TEST_P(TwoSignals, TheFirstIsTheOneTheRunDiesOf) {
+  if (driving_windows_program()) GTEST_SKIP() << "Windows programs get no POSIX signals";
+  const TwoSignalsCase& c = GetParam();
+  TempFolder folder;
+  ProcessOptions options;
+  options.while_running = [&c](int pid, const std::string& output) {
+    ASSERT_TRUE(output_shows(output, "Press <R>enter or <Q>uit"));
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (process_state(pid) != 'T' && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(process_state(pid), 'T') << "the program did not stop";
+    kill(pid, c.first);
+    kill(pid, c.second);
+    kill(pid, SIGCONT);
+  };
+  ProcessEnd end = run_program("\n" + folder.typed() + "\n", options);
+  EXPECT_EQ(end.signal, c.first) << "status " << end.status << ", signal " << end.signal;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwoSignals,
+                         ::testing::Values(TwoSignalsCase{"TerminateThenHangUp", SIGTERM, SIGHUP},
+                                           TwoSignalsCase{"TerminateThenInterrupt", SIGTERM,
+                                                          SIGINT},
+                                           TwoSignalsCase{"InterruptThenHangUp", SIGINT, SIGHUP}),
+                         CaseName{});
 
 // Copies the data set where an unprivileged user may read it but not write it.
 TEST(ReadOnlyNotesFile, NoResumeAtTheFirstWriteAndTheFileUnchanged) {

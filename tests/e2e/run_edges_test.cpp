@@ -98,7 +98,10 @@ TEST_P(LongLines, AreReadInBoundedMemory) {
   EXPECT_EQ(read_set(folder).notes, dataset::expected_repair(data.set).notes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Megabytes, LongLines, ::testing::Values(1, 4, 16));
+INSTANTIATE_TEST_SUITE_P(Megabytes, LongLines, ::testing::Values(1, 4, 16),
+                         [](const ::testing::TestParamInfo<int>& case_info) {
+                           return std::to_string(case_info.param) + "_megabytes";
+                         });
 
 // The check's report into a pipe whose reader is gone, with SIGPIPE at its default as a
 // shell leaves it: the same status and line as a full disk.
@@ -131,6 +134,42 @@ TEST(CheckIntoAClosedPipe, EndsWithStatus2AndSaysTheReportWasNotWritten) {
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_EQ(file_text(errors), "vornel10: the report could not be written\n");
+}
+
+// The check's report onto a full disk: status 2 and the line that says so, never 0 or 1.
+TEST(CheckOntoAFullDisk, EndsWithStatus2AndSaysTheReportWasNotWritten) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  TempFolder folder;
+  write_set(folder, sample().set);
+  const std::string line = "exec " + program_shell_line() + " --check " + folder.typed() +
+                           " >/dev/full 2>" + folder.typed() + "/errors";
+  EXPECT_EQ(shell_status(line), 2);
+  EXPECT_EQ(file_text(folder.typed() + "/errors"), "vornel10: the report could not be written\n");
+}
+
+// The check's report into `head -c 10`, which goes away after ten bytes, with SIGPIPE at its
+// default in the shell and the program as a user's shell leaves it (the tests' own process
+// ignores it, and a shell cannot undo an ignored signal). The report is far longer than a
+// pipe holds, so a write surely meets the closed pipe: the run ends with status 2 and says so.
+TEST(CheckIntoHead, EndsWithStatus2AfterTheFirstBytesWhenHeadGoes) {
+  if (driving_windows_program()) GTEST_SKIP() << "Windows programs get no SIGPIPE";
+  TempFolder folder;
+  write_set(folder, sample(3000).set);
+  const std::string dir = folder.typed();
+  const std::string line = "{ " + program_shell_line() + " --check " + dir + " 2>" + dir +
+                           "/errors; echo $? >" + dir + "/status; } | head -c 10 >" + dir + "/head";
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::signal(SIGPIPE, SIG_DFL);
+    execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(file_text(dir + "/head"), "Folder: " + dir.substr(0, 2));
+  EXPECT_EQ(file_text(dir + "/status"), "2\n") << "141 is death by SIGPIPE";
+  EXPECT_EQ(file_text(dir + "/errors"), "vornel10: the report could not be written\n");
 }
 
 // Under limits from too small to start to plenty: a status of 0 or 1 only with the whole

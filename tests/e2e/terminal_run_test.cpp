@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "services/model/screen_model.h"
 #include "tests/e2e/program_process.h"
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
@@ -55,6 +57,16 @@ class OnTheTerminal : public ::testing::Test {
     ASSERT_TRUE(session_->wait_for_text("Press any key to continue")) << session_->screen_text();
     session_->send_keys({"F1"});
     ASSERT_TRUE(session_->wait_for_text("Enter Drive:")) << session_->screen_text();
+  }
+
+  // Ends the run with a break at the prompt and a key after the closing prompt's pause.
+  void break_the_run() {
+    session_->send_keys({"C-c"});
+    ASSERT_TRUE(session_->wait_for_text("Hit any key to return to system"))
+        << session_->screen_text();
+    std::this_thread::sleep_for(std::chrono::milliseconds{600});
+    session_->send_keys({"Enter"});
+    EXPECT_EQ(exit_of_run(), 1);
   }
 
   void type_path(const std::string& path) {
@@ -165,6 +177,62 @@ TEST_F(OnTheTerminal, TerminateSignalEndsTheRunAsThatSignalWithTheTerminalRestor
   ASSERT_TRUE(session_->wait_for_text("Press <R>enter or <Q>uit")) << session_->screen_text();
   kill(std::stoi(file_text(folder_.typed() + "/pid")), SIGTERM);
   EXPECT_EQ(exit_of_run(), 128 + SIGTERM);
+}
+
+// The parameters of the colour and attribute sequences (ESC [ ... m) in a capture of the window
+// with its attributes (tmux capture-pane -e), one entry each: {"37", "40"}.
+std::set<std::string> attributes_in(const std::string& capture) {
+  static const std::regex sequence("\x1b\\[([0-9;]*)m");
+  std::set<std::string> found;
+  for (auto match = std::sregex_iterator(capture.begin(), capture.end(), sequence);
+       match != std::sregex_iterator(); ++match) {
+    std::string parameters = (*match)[1].str() + ";";
+    for (std::size_t start = 0, end; (end = parameters.find(';', start)) != std::string::npos;
+         start = end + 1) {
+      found.insert(parameters.substr(start, end - start));
+    }
+  }
+  return found;
+}
+
+// Every screen is light grey on black, as on the PC, whatever the terminal's own colours: the
+// real terminal's cells carry the colours 37 and 40 and no other attribute.
+TEST_F(OnTheTerminal, ScreensAreLightGreyOnBlackOnTheTerminal) {
+  if (driving_windows_program()) {
+    GTEST_SKIP() << "wine's console shows grey on black, the console's own default, in the "
+                    "terminal's default colours";
+  }
+  const std::set<std::string> grey_on_black{"37", "40"};
+  ASSERT_TRUE(session_->wait_for_text("Press any key to continue")) << session_->screen_text();
+  EXPECT_EQ(attributes_in(session_->tmux({"capture-pane", "-e", "-p"})), grey_on_black);
+  session_->send_keys({"F1"});
+  ASSERT_TRUE(session_->wait_for_text("Enter Drive:")) << session_->screen_text();
+  session_->send_keys({"C-t"});
+  ASSERT_TRUE(session_->wait_for_text("1       2")) << session_->screen_text();
+  EXPECT_EQ(attributes_in(session_->tmux({"capture-pane", "-e", "-p"})), grey_on_black);
+  break_the_run();
+}
+
+// Ctrl-T at the path prompt shows the function-key line on the terminal's last row, row 25,
+// and hides it again; the prompt and the typed text stay where they are.
+TEST_F(OnTheTerminal, CtrlTAtThePromptShowsTheFunctionKeyLineOnRow25AndHidesIt) {
+  pass_banner();
+  session_->send_text("c:\\paf");
+  std::string line(function_key_line_text());
+  line.erase(line.find_last_not_of(' ') + 1);
+  session_->send_keys({"C-t"});
+  ASSERT_TRUE(session_->wait_for_text(line)) << session_->screen_text();
+  EXPECT_EQ(row(25), line);
+  EXPECT_EQ(row(24), "");
+  EXPECT_EQ(row(1), "Enter Drive:\\path of your PAF Data Files: c:\\paf");
+  session_->send_keys({"C-t"});
+  auto give_up = std::chrono::steady_clock::now() + TmuxSession::kPatience;
+  while (!row(25).empty() && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds{20});
+  }
+  EXPECT_EQ(row(25), "") << session_->screen_text();
+  EXPECT_EQ(row(1), "Enter Drive:\\path of your PAF Data Files: c:\\paf");
+  break_the_run();
 }
 
 // The window-size requests the program wrote, in the order written.

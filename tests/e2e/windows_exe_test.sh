@@ -2,9 +2,15 @@
 # The Windows program is one exe that needs nothing beside it: it imports only DLLs that every
 # Windows has, it runs under wine, and its ZIP (make package-windows, in the exe's folder) holds
 # it with the user guide and the licence; "/?" gives the help; a --keys log whose name has
-# letters beyond ASCII is made under that name. VORNEL10_WINDOWS names the exe.
+# letters beyond ASCII is made under that name. VORNEL10_WINDOWS names the exe; where it names
+# none, or one not built, the test skips (status 77) and says why.
 set -eu
-exe=${VORNEL10_WINDOWS:?VORNEL10_WINDOWS names the Windows program}
+exe=${VORNEL10_WINDOWS:-}
+if [ -z "$exe" ] || [ ! -f "$exe" ]; then
+  echo "skipped: the Windows program is not built here (make test-windows builds it and names"
+  echo "it in VORNEL10_WINDOWS)${exe:+; there is no $exe}"
+  exit 77
+fi
 
 fail() { echo "$*"; exit 1; }
 

@@ -5,6 +5,7 @@
 
 #include "services/runtime/run_error.h"
 #include "tests/files/case_names.h"
+#include "tests/support/case_words.h"
 
 namespace vornel {
 namespace {
@@ -29,8 +30,13 @@ struct NameCase {
   std::uint16_t error;
 };
 
+// The case as its test name spells it.
+std::string case_text(const NameCase& c) {
+  return Text(c.name);
+}
+
 void PrintTo(const NameCase& c, std::ostream* out) {
-  *out << testing_files::printable(c.name);
+  *out << testing_files::printable(case_text(c));
 }
 
 class NormaliseTest : public testing::TestWithParam<NameCase> {};
@@ -70,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"D:\\" + Text(252, '\\'), "D:\\", 0}, NameCase{name_of_length(255), "", kBad},
         NameCase{name_of_length(129), name_of_length(129), 0},
         NameCase{name_of_length(130), "", kBad},
-        NameCase{"D:\\PAF\\\x80\xE9", "D:\\PAF\\\x80\xE9", 0}));
+        NameCase{"D:\\PAF\\\x80\xE9", "D:\\PAF\\\x80\xE9", 0}),
+    vornel::case_words::TextName{});
 
 TEST(NormaliseForbiddenTest, EveryForbiddenCharacterAfterTheDriveIsABadName) {
   Text forbidden = "\"+,:;<=>[]|\x01\x1F";
@@ -103,8 +110,13 @@ struct HostNameCase {
   std::optional<Text> form;
 };
 
+// The case as its test name spells it.
+std::string case_text(const HostNameCase& c) {
+  return std::string(c.host_name);
+}
+
 void PrintTo(const HostNameCase& c, std::ostream* out) {
-  *out << testing_files::printable(c.host_name);
+  *out << testing_files::printable(case_text(c));
 }
 
 class HostNameFormTest : public testing::TestWithParam<HostNameCase> {};
@@ -123,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HostNameCase{"a+b", std::nullopt}, HostNameCase{"a.b.c", std::nullopt},
                     HostNameCase{"notes?", std::nullopt}, HostNameCase{"a\\b", std::nullopt},
                     HostNameCase{"genealogy.dat", std::nullopt},
-                    HostNameCase{"tab\tname", std::nullopt}));
+                    HostNameCase{"tab\tname", std::nullopt}),
+    vornel::case_words::TextName{});
 
 TEST(DirectoryFormTest, ANormalisedComponentKeepsEightAndThree) {
   EXPECT_EQ(directory_form("GENEALOG.ICAL"), "GENEALOG.ICA");

@@ -5,6 +5,7 @@
 
 #include "tests/files/case_names.h"
 #include "tests/files/files_fixture.h"
+#include "tests/support/case_words.h"
 
 namespace vornel::testing_files {
 namespace {
@@ -30,8 +31,13 @@ struct LayoutCase {
   std::vector<std::int16_t> widths;
 };
 
+// The case as its test name spells it.
+std::string case_text(const LayoutCase& c) {
+  return "file" + std::to_string(c.number);
+}
+
 void PrintTo(const LayoutCase& c, std::ostream* out) {
-  *out << "file" << c.number;
+  *out << case_text(c);
 }
 
 class LayoutTest : public FieldViewsTest, public testing::WithParamInterface<LayoutCase> {};
@@ -50,7 +56,8 @@ TEST_P(LayoutTest, ViewsLieOnConsecutiveSlicesAndOneMoreByteOverflows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LayoutTest,
-                         testing::Values(LayoutCase{1, {1, 1, 254}}, LayoutCase{2, {90, 1, 1}}));
+                         testing::Values(LayoutCase{1, {1, 1, 254}}, LayoutCase{2, {90, 1, 1}}),
+                         vornel::case_words::TextName{});
 
 TEST_F(FieldViewsTest, AFailingPairLeavesTheEarlierPairsWithTheirNewViews) {
   files_.define_field_views(1, {{10, a_}, {10, b_}});
@@ -127,8 +134,13 @@ struct SetFieldCase {
   Text stored;
 };
 
+// The case as its test name spells it.
+std::string case_text(const SetFieldCase& c) {
+  return "width" + std::to_string(c.width) + " " + c.text;
+}
+
 void PrintTo(const SetFieldCase& c, std::ostream* out) {
-  *out << "width" << c.width << "_" << printable(c.text);
+  *out << printable(case_text(c));
 }
 
 class SetFieldTest : public FieldViewsTest, public testing::WithParamInterface<SetFieldCase> {};
@@ -152,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Files, SetFieldTest,
                                          SetFieldCase{4, "", "    "},
                                          SetFieldCase{4, Text("\0\0", 2), Text("\0\0  ", 4)},
                                          SetFieldCase{254, pattern_bytes(256), pattern_bytes(254)},
-                                         SetFieldCase{3, "abcdef", "abc"}));
+                                         SetFieldCase{3, "abcdef", "abc"}),
+                         vornel::case_words::TextName{});
 
 TEST_F(FieldViewsTest, SetFieldOnAnOrdinaryTextKeepsItsLength) {
   a_ = Text("abcd");

@@ -7,6 +7,7 @@
 
 #include "services/files/record_channel.h"
 #include "tests/files/files_fixture.h"
+#include "tests/support/case_words.h"
 #include "tests/support/fault_injecting_host.h"
 
 namespace vornel::testing_files {
@@ -170,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NoUnit", Action::kOpenInput, kOpen, 1, ENODEV, kOnce, kDeviceUnavailable, false},
         FaultCase{"NameTooLong", Action::kOpenInput, kOpen, 1, ENAMETOOLONG, kOnce, kPathNotFound,
                   false},
-        FaultCase{"Other", Action::kOpenInput, kOpen, 1, EINVAL, kOnce, kFileNotFound, false}));
+        FaultCase{"Other", Action::kOpenInput, kOpen, 1, EINVAL, kOnce, kFileNotFound, false}),
+    vornel::case_words::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     RandomOpen, HostFaultTest,
@@ -212,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         FaultCase{"ReopenAlwaysRefused", Action::kCreateRandom, kOpen, 3, EACCES, kAlways, k75,
                   false},
-        FaultCase{"ReopenOther", Action::kCreateRandom, kOpen, 3, EINVAL, kOnce, k75, false}));
+        FaultCase{"ReopenOther", Action::kCreateRandom, kOpen, 3, EINVAL, kOnce, k75, false}),
+    vornel::case_words::CaseName{});
 
 const auto kTransferCases = testing::Values(
     FaultCase{"ReadDeviceError", Action::kRead, kPread, 1, EIO, kOnce, kDeviceIoError, true},
@@ -255,7 +258,7 @@ const auto kTransferCases = testing::Values(
     FaultCase{"FlushNoSpace", Action::kFlush, kSyncData, 1, ENOSPC, kOnce, kDiskFull, false},
     FaultCase{"FlushInterrupted", Action::kFlush, kSyncData, 1, EINTR, kOnce, 0, true});
 
-INSTANTIATE_TEST_SUITE_P(Transfers, HostFaultTest, kTransferCases);
+INSTANTIATE_TEST_SUITE_P(Transfers, HostFaultTest, kTransferCases, vornel::case_words::CaseName{});
 
 // The same refusals met by a loop's channel raise the same numbers and close the same files.
 class ChannelFaultTest : public HostFaultTest {
@@ -267,7 +270,8 @@ TEST_P(ChannelFaultTest, RaisesTheNumberOfItsRow) {
   check_the_row();
 }
 
-INSTANTIATE_TEST_SUITE_P(Transfers, ChannelFaultTest, kTransferCases);
+INSTANTIATE_TEST_SUITE_P(Transfers, ChannelFaultTest, kTransferCases,
+                         vornel::case_words::CaseName{});
 
 // A record that goes out or comes in in pieces arrives whole, byte for byte.
 TEST_F(HostFaultTest, ATransferInPiecesMovesTheWholeRecord) {
@@ -317,7 +321,8 @@ INSTANTIATE_TEST_SUITE_P(Pieces, ReadInPieces,
                          testing::Values(PiecesCase{"OneByteFirst", 1, false, 2},
                                          PiecesCase{"AllButOneByte", 255, false, 1},
                                          PiecesCase{"ShortThenInterrupted", 10, true, 2},
-                                         PiecesCase{"ShortBeforeTheEnd", 20, false, 3}));
+                                         PiecesCase{"ShortBeforeTheEnd", 20, false, 3}),
+                         vornel::case_words::CaseName{});
 
 TEST_F(HostFaultTest, AFullDiskAfterPartOfARecordClosesTheFile) {
   files_.open_file("R", 1, "D:\\NOTES2.DAT", 256);

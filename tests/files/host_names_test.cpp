@@ -12,6 +12,7 @@
 #include "services/model/entry_choice.h"
 #include "services/runtime/run_error.h"
 #include "tests/files/case_names.h"
+#include "tests/support/case_words.h"
 #include "tests/support/scoped_locale.h"
 
 namespace vornel {
@@ -24,8 +25,13 @@ struct DriveCase {
   const char* root;  // nullptr when the drive is not there
 };
 
+// The case as its test name spells it.
+std::string case_text(const DriveCase& c) {
+  return std::string(c.mappings) + " " + c.drive;
+}
+
 void PrintTo(const DriveCase& c, std::ostream* out) {
-  *out << testing_files::printable(c.mappings) << "_" << c.drive;
+  *out << testing_files::printable(case_text(c));
 }
 
 class DriveMapTest : public ::testing::TestWithParam<DriveCase> {};
@@ -54,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DriveCase{"D=/x;D=/y", false, 'D', nullptr},
                       DriveCase{"C=/srv", false, 'C', nullptr},
                       DriveCase{"1=/srv", false, '1', nullptr}, DriveCase{"D", false, 'D', nullptr},
-                      DriveCase{"D=", false, 'D', nullptr}));
+                      DriveCase{"D=", false, 'D', nullptr}),
+    vornel::case_words::TextName{});
 
 struct ChoiceCase {
   std::vector<std::string> names;
@@ -66,6 +73,15 @@ struct ChoiceCase {
 void PrintTo(const ChoiceCase& c, std::ostream* out) {
   *out << testing_files::printable(c.typed) << "_of_" << c.names.size() << "_"
        << testing_files::printable(c.chosen.value_or(c.ambiguous ? "ambiguous" : "none"));
+}
+
+// The typed name and the folder's entries, in words.
+std::string choice_name(const ::testing::TestParamInfo<ChoiceCase>& case_info) {
+  std::string name = vornel::case_words::words_of(case_info.param.typed) + "_among";
+  for (const std::string& entry : case_info.param.names) {
+    name += "_" + vornel::case_words::words_of(entry);
+  }
+  return name;
 }
 
 class ChooseEntryTest : public ::testing::TestWithParam<ChoiceCase> {};
@@ -99,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{{"genealogy"}, "GENEALOGY", "genealogy"},
         ChoiceCase{{"genealogy"}, "GENEALOG.Y", std::nullopt},
         // Code page 437 letters with both cases, as bytes.
-        ChoiceCase{{"CAF\x90"}, "caf\x82", "CAF\x90"}, ChoiceCase{{}, "PAF", std::nullopt}));
+        ChoiceCase{{"CAF\x90"}, "caf\x82", "CAF\x90"}, ChoiceCase{{}, "PAF", std::nullopt}),
+    choice_name);
 
 // The same choice where names are UTF-8 on the host: in the program's own UTF-8 (the names of
 // Windows) and, where there is one, in the C library's UTF-8 locale (the names of Linux).
@@ -136,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         // A name that is not UTF-8 is compared by its bytes.
         ChoiceCase{{"caf\xE9"}, "caf\x82", std::nullopt},
-        ChoiceCase{{"PAF\xFF", "paf"}, "PAF", "paf"}));
+        ChoiceCase{{"PAF\xFF", "paf"}, "PAF", "paf"}),
+    choice_name);
 
 // A host made of a few folders, for the search; it lists and tells its working directory.
 class TreeHost : public HostFileSystem {
@@ -175,8 +193,13 @@ struct LocateCase {
   Refusal refusal;
 };
 
+// The case as its test name spells it.
+std::string case_text(const LocateCase& c) {
+  return std::string(c.typed);
+}
+
 void PrintTo(const LocateCase& c, std::ostream* out) {
-  *out << testing_files::printable(c.typed);
+  *out << testing_files::printable(case_text(c));
 }
 
 class LocateTest : public ::testing::TestWithParam<LocateCase> {
@@ -239,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A folder that cannot be read is searched by the name as typed.
         LocateCase{"D:\\LOCKED\\Notes2.dat", "/srv/paf/locked/Notes2.dat", kFound},
         LocateCase{"D:\\BROKEN\\NOTES2.DAT", nullptr, Refusal::kDeviceProblem},
-        LocateCase{"E:\\NOTES2.DAT", nullptr, Refusal::kUnitMissing}));
+        LocateCase{"E:\\NOTES2.DAT", nullptr, Refusal::kUnitMissing}),
+    vornel::case_words::TextName{});
 
 // Components that host entries answer to are taken as they are, whatever DOS would make of
 // them; the DOS rules and the length limit judge only names that name nothing.
@@ -249,8 +273,13 @@ struct EntryNameCase {
   std::string host_path;  // empty when the search fails or normalise refuses
 };
 
+// The case as its test name spells it.
+std::string case_text(const EntryNameCase& c) {
+  return c.typed;
+}
+
 void PrintTo(const EntryNameCase& c, std::ostream* out) {
-  *out << testing_files::printable(c.typed);
+  *out << testing_files::printable(case_text(c));
 }
 
 class EntryNameTest : public ::testing::TestWithParam<EntryNameCase> {
@@ -333,7 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
             error::kBadFileName, ""},
         EntryNameCase{
             "/x/long.name.a/long.name.b/long.name.c/" + std::string(80, 'l') + ".x.y/NOTES2.DAT", 0,
-            "/x/long.name.a/long.name.b/long.name.c/" + std::string(80, 'l') + ".x.y/NOTES2.DAT"}));
+            "/x/long.name.a/long.name.b/long.name.c/" + std::string(80, 'l') + ".x.y/NOTES2.DAT"}),
+    vornel::case_words::TextName{});
 
 // On a host with drive letters of its own, a share and a "\\?\" path are reached as such,
 // never as folders of drive C:.
@@ -393,7 +423,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryNameCase{"\\\\localhost\\C$\\..\\..\\x", error::kBadFileName, ""},
         EntryNameCase{"\\\\localhost", error::kBadFileName, ""},
         EntryNameCase{"\\\\.\\COM1", error::kBadFileName, ""},
-        EntryNameCase{"\\\\?\\GLOBALROOT\\x", error::kBadFileName, ""}));
+        EntryNameCase{"\\\\?\\GLOBALROOT\\x", error::kBadFileName, ""}),
+    vornel::case_words::TextName{});
 
 TEST(OwnRootTest, WithoutDriveLettersOfItsOwnTwoSlashesAreTheRoot) {
   TreeHost host;
@@ -423,8 +454,13 @@ struct WorkingDirectoryCase {
   std::uint16_t error;
 };
 
+// The case as its test name spells it.
+std::string case_text(const WorkingDirectoryCase& c) {
+  return std::string(c.cwd.path) + " " + c.name;
+}
+
 void PrintTo(const WorkingDirectoryCase& c, std::ostream* out) {
-  *out << testing_files::printable(c.cwd.path) << "_" << testing_files::printable(c.name);
+  *out << testing_files::printable(case_text(c));
 }
 
 class WorkingDirectoryTest : public ::testing::TestWithParam<WorkingDirectoryCase> {};
@@ -455,7 +491,8 @@ INSTANTIATE_TEST_SUITE_P(
         WorkingDirectoryCase{{0, "/home/a\\b"}, "x", "", error::kDeviceUnavailable},
         WorkingDirectoryCase{{0, "/home/a+b"}, "\\x", "C:\\X", 0},
         WorkingDirectoryCase{{-ENOENT, ""}, "x", "", error::kDeviceUnavailable},
-        WorkingDirectoryCase{{0, "/home/ann"}, "D:x", "", error::kDeviceUnavailable}));
+        WorkingDirectoryCase{{0, "/home/ann"}, "D:x", "", error::kDeviceUnavailable}),
+    vornel::case_words::TextName{});
 
 }  // namespace
 }  // namespace vornel

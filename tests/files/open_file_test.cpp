@@ -8,6 +8,7 @@
 
 #include "services/platform/posix/posix_host_file_system.h"
 #include "tests/files/files_fixture.h"
+#include "tests/support/case_words.h"
 
 namespace vornel::testing_files {
 namespace {
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"MissingInputFile", "I", 2, "D:\\PAF\\INDIV2.DAT", -1, kFileNotFound},
         OpenCase{"InputFolder", "I", 2, "D:\\PAF\\NOTES2.DAT", -1, kPathFileAccessError},
         OpenCase{"RandomFolder", "R", 2, "D:\\PAF\\NOTES2.DAT", 256, kPathFileAccessError},
-        OpenCase{"InputRoot", "I", 2, "D:", -1, kPathFileAccessError}));
+        OpenCase{"InputRoot", "I", 2, "D:", -1, kPathFileAccessError}),
+    vornel::case_words::CaseName{});
 
 struct ModeCase {
   Text mode;
@@ -77,8 +79,13 @@ struct ModeCase {
   std::int16_t longest_view;  // 0 when the mode has no views
 };
 
+// The case as its test name spells it.
+std::string case_text(const ModeCase& c) {
+  return c.mode + " " + std::to_string(c.record_length);
+}
+
 void PrintTo(const ModeCase& c, std::ostream* out) {
-  *out << c.mode << "_" << c.record_length;
+  *out << case_text(c);
 }
 
 class OpenModeTest : public FilesTest, public testing::WithParamInterface<ModeCase> {};
@@ -105,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenModeTest,
                                          ModeCase{"Random", 92, 92}, ModeCase{"R", 32767, 32767},
                                          ModeCase{"I", -1, 0}, ModeCase{"i", 256, 0},
                                          ModeCase{"A", -1, 0}, ModeCase{"B", -1, 0},
-                                         ModeCase{"O", -1, 0}));
+                                         ModeCase{"O", -1, 0}),
+                         vornel::case_words::TextName{});
 
 TEST_F(FilesTest, RandomOpenOfAMissingFileCreatesItEmptyUnderItsNormalisedName) {
   folder_.write("PAF/notes2.dat", "x");

@@ -5,6 +5,7 @@
 
 #include "services/files/record_channel.h"
 #include "tests/files/files_fixture.h"
+#include "tests/support/case_words.h"
 #include "tests/support/fault_injecting_host.h"
 
 namespace vornel::testing_files {
@@ -30,8 +31,13 @@ struct ReadCase {
   std::size_t present;     // bytes of the record inside the file
 };
 
+// The case as its test name spells it.
+std::string case_text(const ReadCase& c) {
+  return "record" + std::to_string(c.record);
+}
+
 void PrintTo(const ReadCase& c, std::ostream* out) {
-  *out << "record" << c.record;
+  *out << case_text(c);
 }
 
 class ReadRecordTest : public RecordsTest, public testing::WithParamInterface<ReadCase> {};
@@ -51,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadRecordTest,
                          testing::Values(ReadCase{1, 0, 256}, ReadCase{2, 256, 256},
                                          ReadCase{3, 512, 88}, ReadCase{10, 2304, 0},
                                          // The last record whose position fits in 32 bits.
-                                         ReadCase{8388608, 0, 0}));
+                                         ReadCase{8388608, 0, 0}),
+                         vornel::case_words::TextName{});
 
 TEST_F(RecordsTest, WritingRecord10MakesTheFileLongerInOneTransfer) {
   files_.set_field(Text(256, 'W'), record_);
@@ -134,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                         kBadFileNameOrNumber},
         BadTransferCase{"ChannelReadInput", Transfer::kChannelRead, 2, 1, kBadFileMode},
         BadTransferCase{"ChannelPositionOver32Bits", Transfer::kChannelRead, 1, 8388609,
-                        kBadRecordNumber}));
+                        kBadRecordNumber}),
+    vornel::case_words::CaseName{});
 
 // A channel reads the record in one transfer into the file's own buffer, where its views see
 // it, and writes back what was changed there in place; once its number is closed and opened

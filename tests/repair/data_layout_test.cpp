@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "repair/data_set_layout.h"
+#include "tests/support/case_words.h"
 
 namespace vornel {
 namespace {
@@ -26,7 +27,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecodeBlockNumber,
                                            DecodeCase{1, 1, 257, 258},
                                            DecodeCase{255, 127, 32767, 32768},
                                            DecodeCase{0, 128, -32768, -32767},
-                                           DecodeCase{255, 255, -1, 0}));
+                                           DecodeCase{255, 255, -1, 0}),
+                         [](const ::testing::TestParamInfo<DecodeCase>& case_info) {
+                           return "block_" + std::to_string(case_info.param.low) + "_" +
+                                  std::to_string(case_info.param.high);
+                         });
 
 struct PathCase {
   Text entry;
@@ -44,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, NormaliseDataPath,
                                            PathCase{"c:\\paf", "c:\\paf\\"},
                                            PathCase{"c:\\paf\\", "c:\\paf\\"},
                                            PathCase{" d:/paf ", " d:/paf \\"},
-                                           PathCase{"/tmp/x/", "/tmp/x/\\"}));
+                                           PathCase{"/tmp/x/", "/tmp/x/\\"}),
+                         [](const ::testing::TestParamInfo<PathCase>& case_info) {
+                           return vornel::case_words::words_of(case_info.param.entry);
+                         });
 
 TEST(DataSetFileName, IsTheDataPathAndTheName) {
   EXPECT_EQ(data_set_file_name("C:\\PAF\\", "NOTES2.DAT"), "C:\\PAF\\NOTES2.DAT");
@@ -67,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, IndividualCount,
                                            CountCase{92 * 5 + 50, 5},
                                            CountCase{92 * 16777217, 16777216},
                                            CountCase{92 * 16777219 - 1, 16777218},
-                                           CountCase{2147483647, 23342214}));
+                                           CountCase{2147483647, 23342214}),
+                         [](const ::testing::TestParamInfo<CountCase>& case_info) {
+                           return "length_" + std::to_string(case_info.param.length);
+                         });
 
 }  // namespace
 }  // namespace vornel

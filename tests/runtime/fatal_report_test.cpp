@@ -40,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {0xFFFF, 0xABCD},
                    "Path/File access error in line 65535 of module VORNEL12 at address "
                    "FFFF:ABCD"},
-        ReportCase{200, 7, {1, 2}, "Error 200 in line 7 of module VORNEL12 at address 0001:0002"}));
+        ReportCase{200, 7, {1, 2}, "Error 200 in line 7 of module VORNEL12 at address 0001:0002"}),
+    [](const ::testing::TestParamInfo<ReportCase>& case_info) {
+      return "error_" + std::to_string(case_info.param.number) + "_in_line_" +
+             std::to_string(case_info.param.statement);
+    });
 
 TEST(CodePlace, SamePlaceSameTextOtherPlaceOtherText) {
   auto here = [](const Site& site = Site::current()) { return code_place_of(site); };

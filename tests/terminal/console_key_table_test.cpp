@@ -11,6 +11,7 @@
 
 #include "services/keys/key_decoder.h"
 #include "services/model/key_codes.h"
+#include "tests/support/case_words.h"
 #include "tests/support/scoped_locale.h"
 
 namespace vornel {
@@ -161,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         SameKeyCase{"BoxDrawing", down(0, u'\u2500'), "\xe2\x94\x80", "\xc4"},
         SameKeyCase{"EuroHasNoByte", down('E', u'\u20ac', kAltGr), "\xe2\x82\xac", ext(255)},
         SameKeyCase{"ChineseHasNoByte", down(0, u'\u4e2d'), "\xe4\xb8\xad", ext(255)},
-        SameKeyCase{"C1ControlDropped", down(0, u'\u0085'), "\xc2\x85", ""}));
+        SameKeyCase{"C1ControlDropped", down(0, u'\u0085'), "\xc2\x85", ""}),
+    vornel::case_words::CaseName{});
 
 struct EventsCase {
   const char* name;
@@ -231,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
         EventsCase{
             "AltNumpadCutShortByAnotherKey",
             {down(kVkMenu, 0, kAlt), down(kPad(1), 0, kAlt), down('A', u'a', kAlt), up(kVkMenu)},
-            {ext(30)}}));
+            {ext(30)}}),
+    vornel::case_words::CaseName{});
 
 TEST(ConsoleKeyReaderTest, ResetForgetsTheNumberBeingTyped) {
   ConsoleKeyReader reader;

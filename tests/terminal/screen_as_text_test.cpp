@@ -78,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Bytes, GlyphFallbackTest,
                                            FallbackCase{0x82, '?', 0}, FallbackCase{0xc4, '-', 'q'},
                                            FallbackCase{0xba, '|', 'x'},
                                            FallbackCase{0xc9, '+', 'l'},
-                                           FallbackCase{0xdb, '#', '0'}));
+                                           FallbackCase{0xdb, '#', '0'}),
+                         [](const ::testing::TestParamInfo<FallbackCase>& case_info) {
+                           return "byte_" + std::to_string(case_info.param.byte);
+                         });
 
 }  // namespace
 }  // namespace vornel

@@ -236,7 +236,10 @@ TEST_P(ProbeSignalTest, ATerminatingSignalPutsTheTerminalBack) {
   EXPECT_NE(session_->screen_text().find("ready"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ProbeSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
+INSTANTIATE_TEST_SUITE_P(Signals, ProbeSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& case_info) {
+                           return std::string(sigabbrev_np(case_info.param));
+                         });
 
 TEST_F(ProbeOnTerminalTest, ASmallTerminalShowsANoticeAndAResizeRedraws) {
   start("keys");

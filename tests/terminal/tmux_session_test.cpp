@@ -3,6 +3,14 @@
 #include "tests/terminal/tmux/tmux_session.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 namespace vornel::testing {
 namespace {
@@ -13,6 +21,44 @@ class TmuxSessionTest : public ::testing::Test {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   }
 };
+
+// A test killed by its timeout (SIGKILL, no destructor) leaves no server running behind it.
+TEST_F(TmuxSessionTest, ServerEndsWhenTheTestsProcessIsKilled) {
+  int names[2];
+  ASSERT_EQ(pipe(names), 0);
+  pid_t test = fork();
+  ASSERT_GE(test, 0);
+  if (test == 0) {
+    close(names[0]);
+    auto* session = new TmuxSession;  // never deleted: the process dies holding it
+    session->run("exec sleep 1000000");
+    std::string name = session->socket() + "\n";
+    if (write(names[1], name.data(), name.size()) < 0) _exit(1);
+    pause();
+    _exit(0);
+  }
+  close(names[1]);
+  std::string socket;
+  char c;
+  while (read(names[0], &c, 1) == 1 && c != '\n') socket += c;
+  close(names[0]);
+  ASSERT_FALSE(socket.empty());
+  auto has_session = [&socket] {
+    std::string command = "tmux -L " + socket + " -f /dev/null has-session 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+  };
+  ASSERT_TRUE(has_session());
+  kill(test, SIGKILL);
+  waitpid(test, nullptr, 0);
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (has_session() && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_FALSE(has_session()) << "the server on socket " << socket << " outlived its test";
+  if (has_session()) {
+    [[maybe_unused]] int ended = std::system(("tmux -L " + socket + " kill-server").c_str());
+  }
+}
 
 TEST_F(TmuxSessionTest, RunsACommandThatReadsTypedTextAndEndsWithItsStatus) {
   TmuxSession session;

@@ -190,7 +190,10 @@ INSTANTIATE_TEST_SUITE_P(Lengths, IndividualCountTest,
                          testing::Values(CountCase{0, 0}, CountCase{183, 0}, CountCase{184, 1},
                                          CountCase{92 * 5 + 50, 4},
                                          CountCase{92 * 262144 + 90, 262143},
-                                         CountCase{92 * 262144 + 91, 262144}));
+                                         CountCase{92 * 262144 + 91, 262144}),
+                         [](const testing::TestParamInfo<CountCase>& case_info) {
+                           return "length_" + std::to_string(case_info.param.length);
+                         });
 
 }  // namespace
 }  // namespace vornel::dataset

@@ -2,6 +2,7 @@
 #include "tests/terminal/tmux/tmux_session.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -102,9 +103,40 @@ TmuxSession::TmuxSession(int columns, int rows) : socket_(unique_socket_name()),
   bell_file_ = scratch_ + "/bells";
   tmux({"set-hook", "-g", "alert-bell", "run-shell 'echo bell >> " + bell_file_ + "'"});
   resize(columns, rows);
+  watch_for_the_end_of_this_process();
+}
+
+// A test killed by its timeout runs no destructor, and the tmux server, a daemon, would go on
+// with the program under test in its window. A watcher in a session of its own looks every
+// half second whether this process is still there and ends the server once it is not.
+void TmuxSession::watch_for_the_end_of_this_process() {
+  const std::string script =
+      "while kill -0 \"$0\" 2>/dev/null; do sleep 0.5; done; "
+      "exec tmux -L \"$1\" -f /dev/null kill-server";
+  std::vector<std::string> argv{"/bin/sh", "-c", script, std::to_string(getpid()), socket_};
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ) == 0) watcher_ = pid;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
 }
 
 TmuxSession::~TmuxSession() {
+  if (watcher_ > 0) {
+    kill(watcher_, SIGTERM);
+    while (waitpid(watcher_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
   tmux({"kill-server"});
   std::error_code ignored;
   if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ignored);

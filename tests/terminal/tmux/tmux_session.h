@@ -1,6 +1,7 @@
 // A detached tmux session on a private server socket, for tests that drive a program on a real
 // terminal: run a command in its one 80x25 window, type keys, read the screen and the cursor,
-// wait for texts, bells and the command's end, resize the window. The server dies with the object.
+// wait for texts, bells and the command's end, resize the window. The server dies with the object,
+// and with the test's process when that is killed (a test's timeout) before the object goes.
 #pragma once
 
 #include <chrono>
@@ -76,13 +77,19 @@ class TmuxSession {
   // the command fails.
   std::string tmux(const std::vector<std::string>& arguments);
 
+  // The name of the server's socket (tmux -L NAME).
+  [[nodiscard]] const std::string& socket() const { return socket_; }
+
  private:
+  void watch_for_the_end_of_this_process();
+
   std::string socket_;
   std::string target_;
   std::string scratch_;      // a private directory for the exit status files
   std::string status_file_;  // where the running command's exit status will be written
   std::string bell_file_;    // a line for each bell
   int runs_ = 0;
+  int watcher_ = -1;  // the process that ends the server once this process is gone
 };
 
 }  // namespace vornel::testing

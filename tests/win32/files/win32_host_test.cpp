@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cwctype>
+#include <string>
 
 #include "services/charset/utf16.h"
 #include "services/platform/win32/win32_host_file_system.h"
@@ -206,6 +208,33 @@ TEST_F(Win32Host, WorkingDirectoryAndDrivesAreTheSystems) {
   EXPECT_TRUE(has('C'));
   EXPECT_TRUE(has(expected[0]));
   EXPECT_EQ(host_.drive_mappings(), "");
+}
+
+// A current directory set with a lower-case drive letter ("c:\\users\\..."), as a shortcut or
+// a script may set it, is the same drive: the working directory reads with its letter in
+// upper case, and that letter is the current drive.
+TEST_F(Win32Host, ACurrentDirectoryWithALowerCaseDriveLetterIsThatDrive) {
+  std::wstring lower = folder_.wide("");
+  while (!lower.empty() && (lower.back() == L'\\' || lower.back() == L'/')) lower.pop_back();
+  ASSERT_GE(lower.size(), 2u);
+  ASSERT_EQ(lower[1], L':');
+  const wchar_t upper_letter = static_cast<wchar_t>(std::towupper(lower[0]));
+  lower[0] = static_cast<wchar_t>(std::towlower(lower[0]));
+  wchar_t before[MAX_PATH + 1] = {};
+  ASSERT_GT(GetCurrentDirectoryW(MAX_PATH + 1, before), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryW(lower.c_str()));
+  wchar_t current[MAX_PATH + 1] = {};
+  GetCurrentDirectoryW(MAX_PATH + 1, current);
+  HostDirectory directory = host_.working_directory();
+  auto drives = host_.own_drives();
+  SetCurrentDirectoryW(before);
+  if (current[0] != lower[0]) GTEST_SKIP() << "the system keeps no lower-case drive letter";
+  EXPECT_EQ(directory.result, 0);
+  ASSERT_GE(directory.path.size(), 2u);
+  EXPECT_EQ(directory.path[0], static_cast<char>(upper_letter)) << directory.path;
+  EXPECT_EQ(directory.path[1], ':');
+  ASSERT_TRUE(drives.has_value());
+  EXPECT_EQ(drives->current, static_cast<char>(upper_letter));
 }
 
 }  // namespace
