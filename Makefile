@@ -174,9 +174,11 @@ WINE_PREFIX       := $(abspath $(BUILD_WIN_TESTS))/wine
 # No debug chatter, no offers to install wine's .NET and HTML engines.
 WINE_ENV          := WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINDOWS_TOOLCHAIN := -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64.cmake)
-# Under a heavy load wine now and then fails to start a program at all (no output, within
-# 10 ms); a failed test gets up to two more tries, and fails only when every try fails.
-WINE_RETRY        := --repeat until-pass:3
+# Under a heavy load wine now and then fails to start a program at all (a failure status at
+# once and no output). The Windows build's tests start through tests/win32/wine_start.sh (and
+# run_in_console.sh), which try only such a start again, at most twice, and note each try with
+# its reason here; the end of make test-windows counts them. No other test is tried again.
+WINE_RETRY_LOG    := $(abspath $(BUILD_WIN_TESTS))/wine-retries.log
 
 .PHONY: windows test-windows package-windows wine-prefix
 
@@ -218,15 +220,25 @@ test-windows: deps-test build package-windows
 	  -DVORNEL_TESTS=ON $(STRICT) $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(BUILD_WIN_TESTS) -j $(JOBS)
 	@$(MAKE) wine-prefix
-	@cd $(BUILD_WIN_TESTS) && $(WINE_ENV) ctest --output-on-failure --timeout 300 -j $(JOBS) \
-	  $(WINE_RETRY) -O ctest.log
+	@rm -f $(WINE_RETRY_LOG)
+	@cd $(BUILD_WIN_TESTS) && $(WINE_ENV) WINE_RETRY_LOG=$(WINE_RETRY_LOG) \
+	  ctest --output-on-failure --timeout 300 -j $(JOBS) -O ctest.log || \
+	  { $(MAKE) -C $(CURDIR) wine-retries; exit 1; }
 	@cd $(BUILD) && $(WINE_ENV) VORNEL10_WINDOWS=$(abspath $(BUILD_WIN))/vornel10.exe \
 	  VORNEL10_WINDOWS_SHARER=$(abspath $(BUILD_WIN_TESTS))/shared_console.exe \
 	  VORNEL10_WINE_NOBODY_HOME=$(WINE_NOBODY_HOME) \
-	  ctest --output-on-failure --timeout 300 -j $(JOBS) -L windows $(WINE_RETRY) \
-	  -O ctest-windows.log
+	  ctest --output-on-failure --timeout 300 -j $(JOBS) -L windows -O ctest-windows.log || \
+	  { $(MAKE) -C $(CURDIR) wine-retries; exit 1; }
 	@$(WINE_ENV) wineserver -k 2>/dev/null || true
 	@$(MAKE) skipped SKIPPED_LOGS="$(BUILD_WIN_TESTS)/ctest.log $(BUILD)/ctest-windows.log"
+	@$(MAKE) wine-retries
+
+# How many starts wine failed and were tried again in the last make test-windows, and which.
+.PHONY: wine-retries
+wine-retries:
+	@count=$$(cat $(WINE_RETRY_LOG) 2>/dev/null | wc -l); \
+	echo "Starts wine failed and tried again: $$count"; \
+	[ "$$count" = 0 ] || sed 's/^/  /' $(WINE_RETRY_LOG)
 
 package-windows: windows
 	@cd $(BUILD_WIN) && cpack -G ZIP
