@@ -177,7 +177,9 @@ WINDOWS_TOOLCHAIN := -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64.cmake)
 # Under a heavy load wine now and then fails to start a program at all (a failure status at
 # once and no output). The Windows build's tests start through tests/win32/wine_start.sh (and
 # run_in_console.sh), which try only such a start again, at most twice, and note each try with
-# its reason here; the end of make test-windows counts them. No other test is tried again.
+# its reason here. Of the Linux tests that drive the Windows program, only those listed with
+# their reason in tests/e2e/windows_retries.txt get a second try (tools/retry_listed.sh), noted
+# here too. The end of make test-windows counts them; no other test is tried again.
 WINE_RETRY_LOG    := $(abspath $(BUILD_WIN_TESTS))/wine-retries.log
 
 .PHONY: windows test-windows package-windows wine-prefix
@@ -228,16 +230,18 @@ test-windows: deps-test build package-windows
 	  VORNEL10_WINDOWS_SHARER=$(abspath $(BUILD_WIN_TESTS))/shared_console.exe \
 	  VORNEL10_WINE_NOBODY_HOME=$(WINE_NOBODY_HOME) \
 	  ctest --output-on-failure --timeout 300 -j $(JOBS) -L windows -O ctest-windows.log || \
+	  bash $(CURDIR)/tools/retry_listed.sh $(CURDIR)/tests/e2e/windows_retries.txt \
+	    $(WINE_RETRY_LOG) --output-on-failure --timeout 300 || \
 	  { $(MAKE) -C $(CURDIR) wine-retries; exit 1; }
 	@$(WINE_ENV) wineserver -k 2>/dev/null || true
 	@$(MAKE) skipped SKIPPED_LOGS="$(BUILD_WIN_TESTS)/ctest.log $(BUILD)/ctest-windows.log"
 	@$(MAKE) wine-retries
 
-# How many starts wine failed and were tried again in the last make test-windows, and which.
+# How many tries again the last make test-windows made, and of what, each with why.
 .PHONY: wine-retries
 wine-retries:
 	@count=$$(cat $(WINE_RETRY_LOG) 2>/dev/null | wc -l); \
-	echo "Starts wine failed and tried again: $$count"; \
+	echo "Tried again under wine: $$count"; \
 	[ "$$count" = 0 ] || sed 's/^/  /' $(WINE_RETRY_LOG)
 
 package-windows: windows
