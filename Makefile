@@ -99,10 +99,21 @@ build-sanitize:
 	  -DVORNEL_TESTS=ON $(STRICT) $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(BUILD_SAN) -j $(JOBS)
 
-test: deps-test build build-sanitize
-	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE windows -O ctest.log
-	@cd $(BUILD_SAN) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE "no-sanitize|windows" -O ctest.log
-	@$(MAKE) fuzz
+# Phases that would leave the machine's cores idle overlap: the two trees are built side by side,
+# and the fuzz targets are built while the tests of both trees run (much of their time is spent
+# waiting on terminals and child processes); the fuzz targets run last.
+test: deps-test
+	@$(MAKE) build & plain=$$!; $(MAKE) build-sanitize; sanitize=$$?; \
+	  wait $$plain && [ $$sanitize = 0 ]
+	@fuzz_log=$$(mktemp); FUZZ_STEP=build $(FUZZ_ENV) bash tools/fuzz.sh >$$fuzz_log 2>&1 & \
+	  fuzz=$$!; \
+	  (cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE windows \
+	    -O ctest.log) && \
+	  (cd $(BUILD_SAN) && ctest --output-on-failure --timeout 300 -j $(JOBS) \
+	    -LE "no-sanitize|windows" -O ctest.log); tests=$$?; \
+	  wait $$fuzz; built=$$?; cat $$fuzz_log; rm -f $$fuzz_log; \
+	  [ $$tests = 0 ] && [ $$built = 0 ]
+	@FUZZ_STEP=run $(FUZZ_ENV) bash tools/fuzz.sh
 	@$(MAKE) skipped
 	@$(MAKE) format-check
 
@@ -139,9 +150,11 @@ FUZZ_LONG_SECONDS ?= 600
 
 .PHONY: fuzz fuzz-long
 
+FUZZ_ENV          = FUZZ_BUILD=$(BUILD_FUZZ) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(JOBS) \
+                    FUZZ_CMAKE="$(STRICT)" FUZZ_RUNTIME="$(clang_runtime)"
+
 fuzz:
-	@FUZZ_BUILD=$(BUILD_FUZZ) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(JOBS) \
-	  FUZZ_CMAKE="$(STRICT)" FUZZ_RUNTIME="$(clang_runtime)" bash tools/fuzz.sh
+	@$(FUZZ_ENV) bash tools/fuzz.sh
 
 fuzz-long:
 	@$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_LONG_SECONDS)

@@ -12,6 +12,8 @@
 #   FUZZ_JOBS      parallel jobs for the build (default 4)
 #   FUZZ_CMAKE     further options for cmake's configure step (make test turns warnings into errors)
 #   FUZZ_RUNTIME   the Debian package of clang's fuzzer runtime, named in the messages
+#   FUZZ_STEP      "build" or "run" to make only that step (make test builds the fuzz targets
+#                  while the other tests run); both when unset
 set -u
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +24,7 @@ seconds=${FUZZ_SECONDS:-5}
 flags=${FUZZ_FLAGS:--timeout=10 -rss_limit_mb=2048}
 jobs=${FUZZ_JOBS:-4}
 runtime=${FUZZ_RUNTIME:-libclang-rt-N-dev}
+step=${FUZZ_STEP:-}
 
 # Can clang build a fuzz target with both sanitizers at all?
 probe=$(mktemp)
@@ -32,25 +35,34 @@ if ! printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) {
     echo "fuzz: clang++ cannot build a fuzz target (Debian packages clang, $runtime)"
     exit 1
   fi
-  echo "fuzz: skipped, clang or its fuzzer runtime is missing (Debian packages clang, $runtime)"
+  # Said once, by the step that runs the targets.
+  [ "$step" = build ] || echo "fuzz: skipped, clang or its fuzzer runtime is missing (Debian packages clang, $runtime)"
   exit 0
 fi
 rm -f "$probe"
 
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
-# shellcheck disable=SC2086  # FUZZ_CMAKE holds several words
-if ! CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVORNEL_FUZZ=ON ${FUZZ_CMAKE:-} -DCMAKE_TARGET_MESSAGES=OFF >"$build/configure.log" 2>&1; then
-  tail -30 "$build/configure.log"
-  exit 1
+# Configures the fuzz tree with clang and builds the fuzz targets; their output goes to logs.
+build_fuzz_targets() {
+  # shellcheck disable=SC2086  # FUZZ_CMAKE holds several words
+  if ! CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVORNEL_FUZZ=ON ${FUZZ_CMAKE:-} -DCMAKE_TARGET_MESSAGES=OFF >"$build/configure.log" 2>&1; then
+    tail -30 "$build/configure.log"
+    return 1
+  fi
+  local names=()
+  for target in $targets; do names+=("fuzz_$target"); done
+  if ! cmake --build "$build" -j "$jobs" --target "${names[@]}" >"$build/build.log" 2>&1; then
+    tail -30 "$build/build.log"
+    return 1
+  fi
+}
+
+if [ "$step" != run ]; then
+  build_fuzz_targets || exit 1
 fi
-build_targets=()
-for target in $targets; do build_targets+=("fuzz_$target"); done
-if ! cmake --build "$build" -j "$jobs" --target "${build_targets[@]}" >"$build/build.log" 2>&1; then
-  tail -30 "$build/build.log"
-  exit 1
-fi
+[ "$step" = build ] && exit 0
 
 # The targets run side by side, each on a copy of its corpus; their reports follow in order.
 mkdir -p "$build/findings"
