@@ -100,19 +100,21 @@ build-sanitize:
 	@cmake --build $(BUILD_SAN) -j $(JOBS)
 
 # Phases that would leave the machine's cores idle overlap: the two trees are built side by side,
-# and the fuzz targets are built while the tests of both trees run (much of their time is spent
-# waiting on terminals and child processes); the fuzz targets run last.
+# then the tests of both trees run side by side (much of their time is spent waiting on
+# terminals and child processes; the sanitizer tree's report follows the other's) while the fuzz
+# targets are built; the fuzz targets run last.
 test: deps-test
 	@$(MAKE) build & plain=$$!; $(MAKE) build-sanitize; sanitize=$$?; \
 	  wait $$plain && [ $$sanitize = 0 ]
-	@fuzz_log=$$(mktemp); FUZZ_STEP=build $(FUZZ_ENV) bash tools/fuzz.sh >$$fuzz_log 2>&1 & \
-	  fuzz=$$!; \
-	  (cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE windows \
-	    -O ctest.log) && \
+	@fuzz_log=$$(mktemp); san_log=$$(mktemp); \
+	  FUZZ_STEP=build $(FUZZ_ENV) bash tools/fuzz.sh >$$fuzz_log 2>&1 & fuzz=$$!; \
 	  (cd $(BUILD_SAN) && ctest --output-on-failure --timeout 300 -j $(JOBS) \
-	    -LE "no-sanitize|windows" -O ctest.log); tests=$$?; \
-	  wait $$fuzz; built=$$?; cat $$fuzz_log; rm -f $$fuzz_log; \
-	  [ $$tests = 0 ] && [ $$built = 0 ]
+	    -LE "no-sanitize|windows" -O ctest.log >$$san_log 2>&1) & san=$$!; \
+	  (cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE windows \
+	    -O ctest.log); plain=$$?; \
+	  wait $$san; sanitize=$$?; echo "Under the sanitizers:"; cat $$san_log; \
+	  wait $$fuzz; built=$$?; cat $$fuzz_log; rm -f $$fuzz_log $$san_log; \
+	  [ $$plain = 0 ] && [ $$sanitize = 0 ] && [ $$built = 0 ]
 	@FUZZ_STEP=run $(FUZZ_ENV) bash tools/fuzz.sh
 	@$(MAKE) skipped
 	@$(MAKE) format-check
