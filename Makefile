@@ -2,7 +2,8 @@
 #   make run    installs what building needs (as root), builds the program without the tests,
 #               makes the sample data set in build/sample/ and starts the program
 #   make test   installs what is missing (as root), builds, runs every test, then again under
-#               sanitizers, then the fuzz targets
+#               sanitizers, then the fuzz targets, then checks the formatting (make format
+#               formats the files that drift)
 #   make bench  measures repairs of a large and a family-sized data set, the start and a crowded
 #               folder, each beside its floor (not a test)
 #   make mutate plants small faults one at a time in a copy of the tree and reports each caught
@@ -22,13 +23,18 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # TEST_PACKAGES too. The fuzzer runtime of clang is named after clang's major version
 # (libclang-rt-N-dev), so it is worked out from the installed clang, after clang itself.
 RUN_PACKAGES  := cmake make g++ libncurses-dev
+# The tree is formatted with this major version of clang-format (tools/format.sh checks it).
+FORMAT_VERSION := 14
 TEST_PACKAGES := $(RUN_PACKAGES) pkg-config libgtest-dev tmux util-linux procps clang \
-                 man-db groff-base dpkg-dev lintian locales
+                 man-db groff-base dpkg-dev lintian locales clang-format-$(FORMAT_VERSION)
 
 # The generated makefiles run make inside make: without this every step prints the folders it
 # enters and leaves. cmake's "Built target" lines go too, so an up-to-date build says nothing.
 MAKEFLAGS     += --no-print-directory
 CMAKE_QUIET   := -DCMAKE_TARGET_MESSAGES=OFF
+# The developers' builds (the tests, the sanitizers, the fuzzers, the Windows tests) make every
+# compiler warning an error; `make run` and a plain cmake build leave warnings as warnings.
+STRICT        := -DVORNEL_WERROR=ON
 
 .PHONY: run test deps deps-run deps-test build build-run build-sanitize bench package clean \
         skipped mutate
@@ -85,19 +91,41 @@ build-run:
 
 build:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_TESTS=ON \
-	  $(CMAKE_QUIET) >/dev/null
+	  $(STRICT) $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 build-sanitize:
 	@cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DVORNEL_SANITIZE=ON \
-	  -DVORNEL_TESTS=ON $(CMAKE_QUIET) >/dev/null
+	  -DVORNEL_TESTS=ON $(STRICT) $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(BUILD_SAN) -j $(JOBS)
 
-test: deps-test build build-sanitize
-	@cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE windows -O ctest.log
-	@cd $(BUILD_SAN) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE "no-sanitize|windows" -O ctest.log
-	@$(MAKE) fuzz
+# Phases that would leave the machine's cores idle overlap: the two trees are built side by side,
+# then the tests of both trees run side by side (much of their time is spent waiting on
+# terminals and child processes; the sanitizer tree's report follows the other's) while the fuzz
+# targets are built; the fuzz targets run last.
+test: deps-test
+	@$(MAKE) build & plain=$$!; $(MAKE) build-sanitize; sanitize=$$?; \
+	  wait $$plain && [ $$sanitize = 0 ]
+	@fuzz_log=$$(mktemp); san_log=$$(mktemp); \
+	  FUZZ_STEP=build $(FUZZ_ENV) bash tools/fuzz.sh >$$fuzz_log 2>&1 & fuzz=$$!; \
+	  (cd $(BUILD_SAN) && ctest --output-on-failure --timeout 300 -j $(JOBS) \
+	    -LE "no-sanitize|windows" -O ctest.log >$$san_log 2>&1) & san=$$!; \
+	  (cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE windows \
+	    -O ctest.log); plain=$$?; \
+	  wait $$san; sanitize=$$?; echo "Under the sanitizers:"; cat $$san_log; \
+	  wait $$fuzz; built=$$?; cat $$fuzz_log; rm -f $$fuzz_log $$san_log; \
+	  [ $$plain = 0 ] && [ $$sanitize = 0 ] && [ $$built = 0 ]
+	@FUZZ_STEP=run $(FUZZ_ENV) bash tools/fuzz.sh
 	@$(MAKE) skipped
+	@$(MAKE) format-check
+
+# The formatting of every C++ file against .clang-format, with the pinned clang-format: `make
+# format-check` lists the files that drift and fails, `make format` formats them in place.
+.PHONY: format format-check
+format-check:
+	@FORMAT_VERSION=$(FORMAT_VERSION) FORMAT_JOBS=$(JOBS) bash tools/format.sh
+format:
+	@FORMAT_VERSION=$(FORMAT_VERSION) FORMAT_JOBS=$(JOBS) bash tools/format.sh --fix
 
 # How many tests the last `make test` skipped in each build, and which.
 SKIPPED_LOGS := $(BUILD)/ctest.log $(BUILD_SAN)/ctest.log
@@ -114,48 +142,21 @@ skipped:
 mutate:
 	@MUTATE_JOBS=$(JOBS) bash tools/mutate/mutate.sh
 
-# Fuzzing: the fuzz targets of tests/fuzz, built with clang in a tree of their own, each run for
-# FUZZ_SECONDS on a copy of its corpus (the tree stays clean). An input that breaks a property
-# is kept in $(BUILD_FUZZ)/findings/. `make fuzz-long` runs them for FUZZ_LONG_SECONDS each.
+# Fuzzing (tools/fuzz.sh): the fuzz targets of tests/fuzz, built with clang in a tree of their
+# own, each run for FUZZ_SECONDS on a copy of its corpus (the tree stays clean). An input that
+# breaks a property is kept in $(BUILD_FUZZ)/findings/. `make fuzz-long` runs them for
+# FUZZ_LONG_SECONDS each.
 BUILD_FUZZ        ?= build-fuzz
-FUZZ_TARGETS      := names keys repair ending
 FUZZ_SECONDS      ?= 5
 FUZZ_LONG_SECONDS ?= 600
-FUZZ_FLAGS        ?= -timeout=10 -rss_limit_mb=2048
 
 .PHONY: fuzz fuzz-long
 
+FUZZ_ENV          = FUZZ_BUILD=$(BUILD_FUZZ) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(JOBS) \
+                    FUZZ_CMAKE="$(STRICT)" FUZZ_RUNTIME="$(clang_runtime)"
+
 fuzz:
-	@probe=$$(mktemp); \
-	if ! printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' \
-	    | clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o $$probe >/dev/null 2>&1; then \
-	  rm -f $$probe; \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "fuzz: clang++ cannot build a fuzz target (Debian packages clang, $(clang_runtime))"; \
-	    exit 1; \
-	  fi; \
-	  echo "fuzz: skipped, clang or its fuzzer runtime is missing (Debian packages clang, $(clang_runtime))"; \
-	  exit 0; \
-	fi; \
-	rm -f $$probe; \
-	fuzz_dir=$(abspath $(BUILD_FUZZ)); \
-	CC=clang CXX=clang++ cmake -S . -B $$fuzz_dir -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_FUZZ=ON \
-	  $(CMAKE_QUIET) >/dev/null && \
-	if ! cmake --build $$fuzz_dir -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) \
-	    >$$fuzz_dir/build.log 2>&1; then tail -30 $$fuzz_dir/build.log; exit 1; fi; \
-	mkdir -p $$fuzz_dir/findings; \
-	for target in $(FUZZ_TARGETS); do \
-	  work=$$(mktemp -d); cp tests/fuzz/corpus/$$target/* $$work/; \
-	  log=$$fuzz_dir/fuzz_$$target.log; \
-	  if (cd $$work && $$fuzz_dir/bin/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) \
-	      -artifact_prefix=$$fuzz_dir/findings/$$target- . >$$log 2>&1); then \
-	    echo "fuzz_$$target: $$(grep -o 'Done [0-9]* runs in [0-9]* second' $$log | tail -1)s, no failure"; \
-	    rm -rf $$work; \
-	  else \
-	    tail -40 $$log; rm -rf $$work; \
-	    echo "fuzz_$$target broke a property; the input is in $$fuzz_dir/findings/"; exit 1; \
-	  fi; \
-	done
+	@$(FUZZ_ENV) bash tools/fuzz.sh
 
 fuzz-long:
 	@$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_LONG_SECONDS)
@@ -188,9 +189,13 @@ WINE_PREFIX       := $(abspath $(BUILD_WIN_TESTS))/wine
 # No debug chatter, no offers to install wine's .NET and HTML engines.
 WINE_ENV          := WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINDOWS_TOOLCHAIN := -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64.cmake)
-# Under a heavy load wine now and then fails to start a program at all (no output, within
-# 10 ms); a failed test gets up to two more tries, and fails only when every try fails.
-WINE_RETRY        := --repeat until-pass:3
+# Under a heavy load wine now and then fails to start a program at all (a failure status at
+# once and no output). The Windows build's tests start through tests/win32/wine_start.sh (and
+# run_in_console.sh), which try only such a start again, at most twice, and note each try with
+# its reason here. Of the Linux tests that drive the Windows program, only those listed with
+# their reason in tests/e2e/windows_retries.txt get a second try (tools/retry_listed.sh), noted
+# here too. The end of make test-windows counts them; no other test is tried again.
+WINE_RETRY_LOG    := $(abspath $(BUILD_WIN_TESTS))/wine-retries.log
 
 .PHONY: windows test-windows package-windows wine-prefix
 
@@ -229,18 +234,30 @@ wine-prefix-nobody:
 test-windows: deps-test build package-windows
 	$(call install_missing,$(WINE_PACKAGES),--no-install-recommends)
 	@cmake -S . -B $(BUILD_WIN_TESTS) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DVORNEL_TESTS=ON $(CMAKE_QUIET) >/dev/null
+	  -DVORNEL_TESTS=ON $(STRICT) $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(BUILD_WIN_TESTS) -j $(JOBS)
 	@$(MAKE) wine-prefix
-	@cd $(BUILD_WIN_TESTS) && $(WINE_ENV) ctest --output-on-failure --timeout 300 -j $(JOBS) \
-	  $(WINE_RETRY) -O ctest.log
+	@rm -f $(WINE_RETRY_LOG)
+	@cd $(BUILD_WIN_TESTS) && $(WINE_ENV) WINE_RETRY_LOG=$(WINE_RETRY_LOG) \
+	  ctest --output-on-failure --timeout 300 -j $(JOBS) -O ctest.log || \
+	  { $(MAKE) -C $(CURDIR) wine-retries; exit 1; }
 	@cd $(BUILD) && $(WINE_ENV) VORNEL10_WINDOWS=$(abspath $(BUILD_WIN))/vornel10.exe \
 	  VORNEL10_WINDOWS_SHARER=$(abspath $(BUILD_WIN_TESTS))/shared_console.exe \
 	  VORNEL10_WINE_NOBODY_HOME=$(WINE_NOBODY_HOME) \
-	  ctest --output-on-failure --timeout 300 -j $(JOBS) -L windows $(WINE_RETRY) \
-	  -O ctest-windows.log
+	  ctest --output-on-failure --timeout 300 -j $(JOBS) -L windows -O ctest-windows.log || \
+	  bash $(CURDIR)/tools/retry_listed.sh $(CURDIR)/tests/e2e/windows_retries.txt \
+	    $(WINE_RETRY_LOG) --output-on-failure --timeout 300 || \
+	  { $(MAKE) -C $(CURDIR) wine-retries; exit 1; }
 	@$(WINE_ENV) wineserver -k 2>/dev/null || true
 	@$(MAKE) skipped SKIPPED_LOGS="$(BUILD_WIN_TESTS)/ctest.log $(BUILD)/ctest-windows.log"
+	@$(MAKE) wine-retries
+
+# How many tries again the last make test-windows made, and of what, each with why.
+.PHONY: wine-retries
+wine-retries:
+	@count=$$(cat $(WINE_RETRY_LOG) 2>/dev/null | wc -l); \
+	echo "Tried again under wine: $$count"; \
+	[ "$$count" = 0 ] || sed 's/^/  /' $(WINE_RETRY_LOG)
 
 package-windows: windows
 	@cd $(BUILD_WIN) && cpack -G ZIP

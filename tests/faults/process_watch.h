@@ -16,7 +16,8 @@ namespace vornel::testing {
 [[nodiscard]] bool write_calls_watchable();
 
 // Waits until the process has made at least `count` write calls. False when it cannot be
-// watched, or has not got that far by the timeout (it may have ended).
+// watched, when it ended (a child of this process) before it got that far, or when it has not
+// got that far by the timeout.
 [[nodiscard]] bool wait_for_write_calls(int pid, long count,
                                         std::chrono::milliseconds timeout = std::chrono::seconds{
                                             20});

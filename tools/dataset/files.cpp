@@ -2,11 +2,12 @@
 #include "tools/dataset/files.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vornel::dataset {
 namespace {
@@ -30,7 +31,14 @@ void write_file(const std::filesystem::path& path, const Bytes& bytes) {
 Bytes read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) fail("open", path);
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in large pieces: byte by byte through a stream iterator was most of the time of the
+  // tests that read a large data set back, in the unoptimised sanitizer build.
+  Bytes bytes;
+  std::vector<char> piece(std::size_t{1} << 16);
+  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+    const auto* begin = reinterpret_cast<const std::uint8_t*>(piece.data());
+    bytes.insert(bytes.end(), begin, begin + in.gcount());
+  }
   if (in.bad()) fail("read", path);
   return bytes;
 }

@@ -56,7 +56,8 @@ run_tests() {
 }
 
 echo "Copy of the tree in $tree; building it..."
-if ! cmake -S "$tree" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$work/configure.log" 2>&1 ||
+if ! cmake -S "$tree" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_WERROR=ON \
+    >"$work/configure.log" 2>&1 ||
   ! build_tree; then
   tail -30 "$work/configure.log" "$work/build.log"
   echo "mutate: the unchanged tree does not build"
