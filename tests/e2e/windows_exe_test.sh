@@ -143,7 +143,7 @@ tmux -L "$socket" kill-server 2>/dev/null || true
 if [ -n "${VORNEL10_SAMPLE:-}" ]; then
   for named in 'Генеалогия ??????????' '家谱 ??'; do
     name=${named% *} unshown=${named#* }
-    "$VORNEL10_SAMPLE" "$work/$name" >/dev/null
+    "$VORNEL10_SAMPLE" "$work/$name" --individuals 3 >/dev/null  # a report that fits the window
     folder_line="Folder: $windows_work\\$name"
     tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
       "/usr/lib/wine/wine64 cmd /c 'chcp 850 & $windows_exe --check $windows_work\\$name'; sleep 60"
