@@ -33,9 +33,9 @@ struct CheckResult {
                                          const std::optional<std::string>& host_path = {});
 
 // The whole check command: the report's lines on out, or "vornel10: " and the failure on
-// errors, both in the streams' character set (the locale's on Linux, code page 437 bytes on
-// Windows, as the redirected screens are). Returns the exit status: the report's, or 2 when the
-// data set cannot be read or the report cannot be written.
+// errors, both in the streams' character set (the locale's on Linux; UTF-8 on Windows, whose
+// text stream writes it as the console, a file or a pipe takes it). Returns the exit status: the
+// report's, or 2 when the data set cannot be read or the report cannot be written.
 // summary_only: the counts alone, without the folder and the findings.
 [[nodiscard]] int run_check(HostFileSystem& host, const Text& entry, const HostCharset& streams,
                             std::ostream& out, std::ostream& errors, bool summary_only = false,

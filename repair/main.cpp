@@ -33,9 +33,21 @@ namespace {
 
 constexpr int kFailedStatus = 1;
 
+// The character set of the plain lines after a run and of the check's report: on Windows
+// UTF-8, which the program's text stream writes as the console, a file or a pipe takes it
+// (services/platform/win32/console_text_stream.h); on Linux the locale's.
+vornel::HostCharset streams_charset() {
+#ifdef _WIN32
+  return vornel::HostCharset::utf8();
+#else
+  return vornel::HostCharset::from_locale();
+#endif
+}
+
 // A line of the run's notes in the character set of the streams, its control bytes escaped. On
 // Linux the streams are in the set of the host's names, so a folder named in it that code page
-// 437 cannot spell is shown by its host name; on Windows the line stays in code page 437.
+// 437 cannot spell is shown by its host name; on Windows the line names it as the entry shows
+// it.
 std::string line_on_host(const vornel::Text& line,
                          const std::optional<vornel::RunNotes::FolderName>& folder,
                          const vornel::HostCharset& charset) {
@@ -67,7 +79,7 @@ void show_run_notes(const vornel::RunNotes& notes, vornel::Console& console,
   if (notes.lines().empty()) return;
   const bool on_terminal = console.input_is_terminal() && console.output_is_terminal();
 #ifdef _WIN32
-  // Code page 437 bytes shown as their letters on the console.
+  // Shown as their letters on the console, whatever its code page.
   std::ostream& out = vornel::console_text_stream(on_terminal ? vornel::StandardStream::kOutput
                                                               : vornel::StandardStream::kError);
 #else
@@ -108,7 +120,7 @@ int run(vornel::ConsoleBackend& backend, const std::optional<vornel::GivenPath>&
                              vornel::home_folder_of_environment(host.name_charset()));
   });
   backend.finish(console.screen());
-  show_run_notes(errors.notes(), console, vornel::HostCharset::from_locale());
+  show_run_notes(errors.notes(), console, streams_charset());
   act_on_signals_left(outcome.signal);
   return outcome.exit_status;
 }
@@ -155,17 +167,18 @@ int check(const vornel::Command& command) {
   if (!given) return vornel::kUsageStatus;
   vornel::NativeHostFileSystem host;
 #ifdef _WIN32
-  // The report's code page 437 bytes shown as their letters on the console.
+  // The report in UTF-8: the console shows every letter of the folder's name, whatever its
+  // code page, as does a file; code page 437 bytes have "?" for the letters they lack.
   std::ostream& out = vornel::console_text_stream(vornel::StandardStream::kOutput);
   std::ostream& errors = vornel::console_text_stream(vornel::StandardStream::kError);
-  const int status = vornel::run_check(host, given->entry, vornel::HostCharset::from_locale(), out,
-                                       errors, command.summary, given->host);
+  const int status = vornel::run_check(host, given->entry, streams_charset(), out, errors,
+                                       command.summary, given->host);
   out.flush();
   errors.flush();
   return status;
 #else
-  return vornel::run_check(host, given->entry, vornel::HostCharset::from_locale(), std::cout,
-                           std::cerr, command.summary, given->host);
+  return vornel::run_check(host, given->entry, streams_charset(), std::cout, std::cerr,
+                           command.summary, given->host);
 #endif
 }
 

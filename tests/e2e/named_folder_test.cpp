@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/program_process.h"
@@ -521,9 +522,11 @@ struct UnspellableCase {
 
 class UnspellableFolder : public ::testing::TestWithParam<UnspellableCase> {
  protected:
-  ProcessEnd run(const std::string& input, std::vector<std::string> arguments) {
+  ProcessEnd run(const std::string& input, std::vector<std::string> arguments,
+                 std::vector<std::pair<std::string, std::string>> environment = {}) {
     ProcessOptions options;
     options.arguments = std::move(arguments);
+    options.environment = std::move(environment);
     options.prefix = {"/usr/bin/env", "LC_ALL=C.UTF-8"};
     options.working_folder = root_.path().string();
     return run_program(input, options);
@@ -542,11 +545,24 @@ TEST_P(UnspellableFolder, TheArgumentReachesThatDataSetAloneAndRepairsItExactly)
   ProcessEnd check = run("", {"--check", given});
   EXPECT_EQ(check.status, 1) << check.output << check.errors;
   EXPECT_NE(check.output.find("Individuals: 3\n"), std::string::npos) << check.output;
-  // The Windows program writes its report in code page 437, which lacks the letters.
+  auto folder_line = [](const ProcessEnd& end) {
+    std::string line = end.output.substr(0, end.output.find('\n'));
+    if (driving_windows_program()) std::replace(line.begin(), line.end(), '\\', '/');
+    return line;
+  };
   if (!driving_windows_program()) {
-    EXPECT_EQ(check.output.substr(0, check.output.find('\n')),
-              "Folder: " + (root_.path() / c.folder).string())
-        << check.output;
+    EXPECT_EQ(folder_line(check), "Folder: " + (root_.path() / c.folder).string()) << check.output;
+  } else {
+    // The Windows program writes these tests' code page 437 bytes, "?" for each letter they
+    // lack; into a file of UTF-8 the letters themselves. The folder is named with its drive
+    // when the path given has one.
+    auto names = [](const std::string& line, const std::filesystem::path& folder) {
+      return line.starts_with("Folder: ") && line.ends_with(folder.string());
+    };
+    EXPECT_TRUE(names(folder_line(check), root_.path() / c.shown)) << check.output;
+    ProcessEnd utf8 = run("", {"--check", given}, {{"VORNEL10_CODE_PAGE", ""}});
+    EXPECT_EQ(utf8.status, 1) << utf8.output << utf8.errors;
+    EXPECT_TRUE(names(folder_line(utf8), root_.path() / c.folder)) << utf8.output;
   }
   EXPECT_EQ(read_tree(root_.path()), before) << "the check changed a file";
 

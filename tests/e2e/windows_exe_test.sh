@@ -141,13 +141,42 @@ tmux -L "$socket" capture-pane -p | grep -qF "f¢\\: File not found" ||
   fail "--check showed the path as: $(tmux -L "$socket" capture-pane -p)"
 tmux -L "$socket" kill-server 2>/dev/null || true
 
-# A path with letters that no DOS code page holds (Cyrillic, Chinese), given to --check in a
-# console of code page 850: the console shows the path's own letters in what the program says.
-for name in 'Генеалогия' '家谱'; do
+# A folder with letters that no DOS code page holds (Cyrillic, Chinese), given to --check in a
+# console of code page 850: the check reads the data set there, and its Folder line shows the
+# folder's own letters on the console; redirected into a file the line is UTF-8, and in code
+# page 437 bytes each such letter is "?". An empty folder of such a name is not found, in a
+# line that names it as the entry shows it.
+if [ -n "${VORNEL10_SAMPLE:-}" ]; then
+  for named in 'Генеалогия ??????????' '家谱 ??'; do
+    name=${named% *} unshown=${named#* }
+    "$VORNEL10_SAMPLE" "$work/$name" --individuals 3 >/dev/null  # a report that fits the window
+    folder_line="Folder: $windows_work\\$name"
+    tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+      "/usr/lib/wine/wine64 cmd /c 'chcp 850 & $windows_exe --check $windows_work\\$name'; sleep 60"
+    screen_shows "Individuals:" || fail "--check in $name gave: $(tmux -L "$socket" capture-pane -p)"
+    tmux -L "$socket" capture-pane -p | grep -qxF "$folder_line" ||
+      fail "--check named $name as: $(tmux -L "$socket" capture-pane -p)"
+    tmux -L "$socket" kill-server 2>/dev/null || true
+    env -u VORNEL10_CODE_PAGE /usr/lib/wine/wine64 "$exe" --check "$windows_work\\$name" \
+      >"$work/report.txt" 2>&1 || true
+    head -n 1 "$work/report.txt" | grep -qxF "$folder_line" ||
+      fail "--check into a file named $name as: $(head -n 1 "$work/report.txt")"
+    VORNEL10_CODE_PAGE=437 /usr/lib/wine/wine64 "$exe" --check "$windows_work\\$name" \
+      >"$work/report.txt" 2>&1 || true
+    head -n 1 "$work/report.txt" | grep -qxF "Folder: $windows_work\\$unshown" ||
+      fail "--check in code page 437 bytes named $name as: $(head -n 1 "$work/report.txt")"
+    piped=$(/usr/lib/wine/wine64 "$exe" --check "$windows_work\\$name" 2>&1 | head -n 1)
+    [ "$piped" = "Folder: $windows_work\\$unshown" ] ||
+      fail "--check into a pipe named $name as: $piped"
+  done
+fi
+for named in 'Пусто ?????' '空 ?'; do
+  name=${named% *} unshown=${named#* }
   mkdir "$work/$name"
   tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
     "/usr/lib/wine/wine64 cmd /c 'chcp 850 & $windows_exe --check $windows_work\\$name'; sleep 60"
-  screen_shows "$name" || fail "--check showed $name as: $(tmux -L "$socket" capture-pane -p)"
+  screen_shows "\\$unshown\\: File not found" ||
+    fail "--check of the empty $name gave: $(tmux -L "$socket" capture-pane -p)"
   tmux -L "$socket" kill-server 2>/dev/null || true
 done
 

@@ -1,8 +1,9 @@
-// Standard output or error for lines of code page 437 bytes (the check's report): on the
-// console each byte is written as its character in UTF-16 (WriteConsoleW), so that the console
-// shows the same letter whatever its code page (437, 850 or another); redirected, they go out
-// in the set the redirected screens use (services/platform/win32/redirected_charset.h): into a
-// file as UTF-8, else the bytes unchanged.
+// Standard output or error for UTF-8 text (the check's report, the plain lines after a run): on
+// the console each character is written in UTF-16 (WriteConsoleW), so that the console shows
+// the same letter whatever its code page (437, 850 or another), a folder's Cyrillic or Chinese
+// letters too; redirected, it goes out in the set the redirected screens use
+// (services/platform/win32/redirected_charset.h): into a file as UTF-8, else as code page 437
+// bytes, "?" for each character code page 437 lacks.
 #pragma once
 
 #include <ostream>
