@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 

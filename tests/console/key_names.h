@@ -31,7 +31,6 @@ inline const Text kHome = scan(key::kHome), kEnd = scan(key::kEnd), kLeft = scan
                   kCtrlHome = scan(key::kCtrlHome), kShiftTab = scan(key::kShiftTab),
                   kF1 = scan(key::kF1), kF10 = scan(key::kF1 + 9), kF11 = scan(key::kF11),
                   kF12 = scan(key::kF12), kShiftF1 = scan(key::kShiftF1),
-                  kAltF1 = scan(key::kAltF1), kAltA = scan(30),
-                  kCtrlBreak = scan(key::kCtrlBreak);
+                  kAltF1 = scan(key::kAltF1), kAltA = scan(30), kCtrlBreak = scan(key::kCtrlBreak);
 
 }  // namespace vornel::keys

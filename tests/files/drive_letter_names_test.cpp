@@ -25,9 +25,7 @@ class DriveLetterHost : public ForwardingHostFileSystem {
   HostListing list_directory(const std::string& path) override {
     return inner_.list_directory(inner_path(path));
   }
-  int open_folder(const std::string& path) override {
-    return inner_.open_folder(inner_path(path));
-  }
+  int open_folder(const std::string& path) override { return inner_.open_folder(inner_path(path)); }
   HostDirectory working_directory() override { return {0, cwd_}; }
   std::string drive_mappings() override { return "D=/srv"; }  // not read where drives are own
   std::optional<HostDrives> own_drives() override {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "services/model/screen_model.h"
-#include "tests/support/recording_sink.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/support/recording_sink.h"
 
 namespace vornel::fuzz {
 

@@ -112,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         NotFoundCase{"MissingDirectory", [](const TempFolder& f) { return f.typed() + "/gone"; },
                      kNothing},
         // A plus in a name that names nothing is a bad DOS name, whatever lies beside it.
-        NotFoundCase{"PlusInANameOfNothing",
-                     [](const TempFolder& f) { return f.typed() + "/a+b"; },
+        NotFoundCase{"PlusInANameOfNothing", [](const TempFolder& f) { return f.typed() + "/a+b"; },
                      [](const TempFolder& f) {
                        std::filesystem::create_directory(f.path() / "a b");
                        write_bytes(f.path() / "a b" / "NOTES2.DAT", 512);
