@@ -1,7 +1,7 @@
 # The two commands of the README, and the benchmark.
 #   make run    installs what building needs (as root), builds the program without the tests,
 #               makes the sample data set in build/sample/ and starts the program
-#   make test   installs what is missing (as root), builds, runs every test, then again under
+#   make test   installs what is missing (as root), builds, runs every test, and again under
 #               sanitizers, then the fuzz targets, then checks the formatting (make format
 #               formats the files that drift)
 #   make bench  measures repairs of a large and a family-sized data set, the start and a crowded
