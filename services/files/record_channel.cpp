@@ -1,28 +1,27 @@
 // A random file's records read and written through the descriptor and buffer a loop keeps.
 #include "services/files/record_channel.h"
 
-#include "services/files/record_files_impl.h"
 #include "services/runtime/run_error.h"
 
 namespace vornel {
 
 RecordChannel::RecordChannel(RecordFiles& files, std::int16_t number)
     : files_(files), number_(number) {
-  OpenFile* file = files_.impl_->find(number);
+  RecordFiles::OpenFile* file = files_.find(number);
   if (file == nullptr || file->mode != FileMode::kRandom) return;
   file_ = file;
   buffer_ = file->buffer;
 }
 
-OpenFile& RecordChannel::file() {
+RecordFiles::OpenFile& RecordChannel::file() {
   if (buffer_ != nullptr && buffer_->open) [[likely]] {
     return *file_;
   }
   return take();
 }
 
-OpenFile& RecordChannel::take() {
-  OpenFile& file = files_.impl_->random_file(number_);
+RecordFiles::OpenFile& RecordChannel::take() {
+  RecordFiles::OpenFile& file = files_.random_file(number_);
   file_ = &file;
   buffer_ = file.buffer;
   return file;
@@ -31,14 +30,13 @@ OpenFile& RecordChannel::take() {
 // The one positioned call of read_record straight into the buffer; only a transfer that moves
 // less than the record, or fails, goes on to the rest of read_record's handling.
 std::string_view RecordChannel::read(std::int32_t record, const Site& where) {
-  RecordFiles::Impl& impl = *files_.impl_;
-  impl.errors.note_operation(where);
+  files_.errors_.note_operation(where);
   if (record < 1) raise_error(error::kBadRecordNumber);
-  OpenFile& open = file();
-  const std::int64_t position = record_position(record, open.record_length);
+  RecordFiles::OpenFile& open = file();
+  const std::int64_t position = RecordFiles::record_position(record, open.record_length);
   Text& bytes = buffer_->bytes;
-  const std::int64_t n = impl.host.pread(open.fd, bytes.data(), bytes.size(), position);
-  if (n != static_cast<std::int64_t>(bytes.size())) impl.finish_read(open, position, n);
+  const std::int64_t n = files_.host_.pread(open.fd, bytes.data(), bytes.size(), position);
+  if (n != static_cast<std::int64_t>(bytes.size())) files_.finish_read(open, position, n);
   return bytes;
 }
 
@@ -48,9 +46,9 @@ std::span<char> RecordChannel::bytes() const {
 }
 
 void RecordChannel::write(std::int32_t record, const Site& where) {
-  files_.impl_->errors.note_operation(where);
+  files_.errors_.note_operation(where);
   if (record < 1) raise_error(error::kBadRecordNumber);
-  files_.impl_->write_from(number_, file(), record);
+  files_.write_from(number_, file(), record);
 }
 
 }  // namespace vornel

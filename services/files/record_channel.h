@@ -8,13 +8,10 @@
 #include <span>
 #include <string_view>
 
-#include "services/files/record_buffer.h"
 #include "services/files/record_files.h"
 #include "services/runtime/error_state.h"
 
 namespace vornel {
-
-struct OpenFile;
 
 class RecordChannel {
  public:
@@ -32,12 +29,12 @@ class RecordChannel {
 
  private:
   // The file, taken again when the one held was closed.
-  OpenFile& file();
-  [[gnu::noinline]] OpenFile& take();
+  RecordFiles::OpenFile& file();
+  [[gnu::noinline]] RecordFiles::OpenFile& take();
 
   RecordFiles& files_;
   std::int16_t number_;
-  OpenFile* file_ = nullptr;
+  RecordFiles::OpenFile* file_ = nullptr;
   std::shared_ptr<RecordBuffer> buffer_;  // the file's, cleared of "open" at its close
 };
 

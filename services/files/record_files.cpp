@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "services/charset/letter_case.h"
-#include "services/files/record_files_impl.h"
 #include "services/model/dos_names.h"
 #include "services/runtime/run_error.h"
 
@@ -44,33 +43,33 @@ FileAction open_action(FileMode mode) {
 
 }  // namespace
 
-RecordFiles::Impl::Impl(HostFileSystem& host_in, ErrorState& errors_in)
-    : host(host_in),
-      errors(errors_in),
-      // A malformed VORNEL_DRIVES maps no drive: only C: is there.
-      drives(DriveMap::of_host(host_in)) {}
-
-OpenFile* RecordFiles::Impl::find(std::int16_t number) {
+RecordFiles::OpenFile* RecordFiles::find(std::int16_t number) {
   if (number < 1 || number > kHighestFileNumber) return nullptr;
-  auto& entry = files[static_cast<std::size_t>(number)];
+  auto& entry = files_[static_cast<std::size_t>(number)];
   return entry ? &*entry : nullptr;
 }
 
-OpenFile& RecordFiles::Impl::random_file(std::int16_t number) {
+const RecordFiles::OpenFile* RecordFiles::find(std::int16_t number) const {
+  if (number < 1 || number > kHighestFileNumber) return nullptr;
+  const auto& entry = files_[static_cast<std::size_t>(number)];
+  return entry ? &*entry : nullptr;
+}
+
+RecordFiles::OpenFile& RecordFiles::random_file(std::int16_t number) {
   OpenFile* file = find(number);
   if (file == nullptr) raise_error(error::kBadFileNameOrNumber);
   if (file->mode != FileMode::kRandom) raise_error(error::kBadFileMode);
   return *file;
 }
 
-void RecordFiles::Impl::release(std::int16_t number) {
-  auto& entry = files[static_cast<std::size_t>(number)];
+void RecordFiles::release(std::int16_t number) {
+  auto& entry = files_[static_cast<std::size_t>(number)];
   entry->buffer->open = false;
   Text().swap(entry->buffer->bytes);
   entry.reset();
 }
 
-std::uint16_t RecordFiles::Impl::refused(const OpenFile& file, int error, FileAction action) const {
+std::uint16_t RecordFiles::refused(const OpenFile& file, int error, FileAction action) const {
   std::uint16_t number = error_number_for(refusal_on_transfer(error), action);
   // On a character device a failed transfer is a device error, not a file access error.
   bool device_error = number == error::kPathFileAccessError || number == error::kDiskFull;
@@ -80,31 +79,34 @@ std::uint16_t RecordFiles::Impl::refused(const OpenFile& file, int error, FileAc
   return number;
 }
 
-void RecordFiles::Impl::disk_full(std::int16_t number) {
+void RecordFiles::disk_full(std::int16_t number) {
   OpenFile& file = *find(number);
   std::uint16_t failure = refused(file, ENOSPC, FileAction::kWrite);
-  (void)host.close(file.fd);
+  (void)host_.close(file.fd);
   release(number);
   raise_error(failure);
 }
 
-void RecordFiles::Impl::add_entry(std::int16_t number, OpenFile file) {
+void RecordFiles::add_entry(std::int16_t number, OpenFile file) {
   try {
     file.buffer = std::make_shared<RecordBuffer>(
         RecordBuffer{Text(static_cast<std::size_t>(file.record_length), '\0'), true});
   } catch (const std::bad_alloc&) {
-    (void)host.close(file.fd);
+    (void)host_.close(file.fd);
     raise_error(error::kOutOfMemory);
   }
-  files[static_cast<std::size_t>(number)] = std::move(file);
+  files_[static_cast<std::size_t>(number)] = std::move(file);
 }
 
 RecordFiles::RecordFiles(HostFileSystem& host, ErrorState& errors)
-    : impl_(std::make_unique<Impl>(host, errors)) {}
+    : host_(host),
+      errors_(errors),
+      // A malformed VORNEL_DRIVES maps no drive: only C: is there.
+      drives_(DriveMap::of_host(host)) {}
 
 RecordFiles::~RecordFiles() {
-  for (auto& entry : impl_->files) {
-    if (entry) (void)impl_->host.close(entry->fd);  // too late to report anything
+  for (auto& entry : files_) {
+    if (entry) (void)host_.close(entry->fd);  // too late to report anything
   }
 }
 
@@ -135,20 +137,14 @@ std::pair<std::string, std::string> split_host_path(const std::string& path) {
 
 }  // namespace
 
-// The folder a name lies in, opened (or the held one) with the entries to open and to make.
-struct RecordFiles::Impl::Place {
-  std::shared_ptr<FolderHandle> folder;
-  EntryInFolder at;
-};
-
-RecordFiles::Impl::Place RecordFiles::Impl::place_of(HostNames& names,
-                                                     const NormalisedName& normalised,
-                                                     FileAction action) {
-  if (held && held->name == folder_of(normalised.name)) {
-    HostPath entry = names.locate_in_folder(held->handle->fd(), held->path, normalised);
+RecordFiles::Place RecordFiles::place_of(HostNames& names, const NormalisedName& normalised,
+                                         FileAction action) {
+  if (held_ && held_->name == folder_of(normalised.name)) {
+    HostPath entry = names.locate_in_folder(held_->handle->fd(), held_->path, normalised);
     if (entry.refusal) raise_error(error_number_for(*entry.refusal, action));
-    return {held->handle,
-            {held->handle->fd(), entry.path, entry.may_create ? entry.create_path : std::string()}};
+    return {
+        held_->handle,
+        {held_->handle->fd(), entry.path, entry.may_create ? entry.create_path : std::string()}};
   }
   // A name that several entries answer to names none of them: it is not found (53, or 76 for a
   // folder on the way), so nothing is opened or made.
@@ -160,56 +156,55 @@ RecordFiles::Impl::Place RecordFiles::Impl::place_of(HostNames& names,
   return {folder, {folder->fd(), entry, create_entry}};
 }
 
-NormalisedName RecordFiles::Impl::normalise(HostNames& names, const Text& name) const {
-  if (held && held->stands_for && name.size() > held->stands_for->size() &&
-      name.starts_with(*held->stands_for)) {
-    const Text entry = name.substr(held->stands_for->size());
+NormalisedName RecordFiles::normalise(HostNames& names, const Text& name) const {
+  if (held_ && held_->stands_for && name.size() > held_->stands_for->size() &&
+      name.starts_with(*held_->stands_for)) {
+    const Text entry = name.substr(held_->stands_for->size());
     if (entry.find_first_of("\\/") == Text::npos) {
       // The entry is judged as a name at a root, so that the folder's own name plays no part.
       NormalisedName alone =
           normalise_dos_name("C:\\" + entry, 'C', [](char) { return std::optional<Text>(); });
       if (alone.error != 0) return alone;
       if (alone.components.size() != 1) return {{}, error::kBadFileName, {}};
-      alone.name = held->name + alone.name.substr(2);
+      alone.name = held_->name + alone.name.substr(2);
       return alone;
     }
   }
   return names.normalise(name);
 }
 
-std::shared_ptr<FolderHandle> RecordFiles::Impl::open_folder(const std::string& path,
-                                                             FileAction action) {
-  int fd = host.open_folder(path);
+std::shared_ptr<RecordFiles::FolderHandle> RecordFiles::open_folder(const std::string& path,
+                                                                    FileAction action) {
+  int fd = host_.open_folder(path);
   if (fd < 0) {
     Refusal refusal = refusal_on_open(-fd);
     if (refusal == Refusal::kFileMissing) refusal = Refusal::kPathMissing;
     raise_error(error_number_for(refusal, action));
   }
   try {
-    return std::make_shared<FolderHandle>(host, fd);
+    return std::make_shared<FolderHandle>(host_, fd);
   } catch (const std::bad_alloc&) {
-    (void)host.close(fd);
+    (void)host_.close(fd);
     raise_error(error::kOutOfMemory);
   }
 }
 
 void RecordFiles::open(const Text& mode, std::int16_t number, const Text& name,
                        std::int16_t record_length, MissingFile missing, const Site& where) {
-  impl_->errors.note_operation(where);
+  errors_.note_operation(where);
   FileMode file_mode = mode_of(mode);
   if (name.empty()) raise_error(error::kBadFileNameOrNumber);
   // In the held folder the lookup that found it is used again, with the listings it read.
   std::optional<HostNames> own_names;
-  HostNames& names =
-      impl_->held ? *impl_->held->names : own_names.emplace(impl_->host, impl_->drives);
+  HostNames& names = held_ ? *held_->names : own_names.emplace(host_, drives_);
   bool device = names_device(name);
   NormalisedName normalised;
   if (!device) {
-    normalised = impl_->normalise(names, name);
+    normalised = normalise(names, name);
     if (normalised.error != 0) raise_error(normalised.error);
   }
   if (number < 1 || number > kHighestFileNumber) raise_error(error::kBadFileNameOrNumber);
-  if (impl_->find(number) != nullptr) raise_error(error::kFileAlreadyOpen);
+  if (find(number) != nullptr) raise_error(error::kFileAlreadyOpen);
   if (record_length == -1) record_length = kDefaultRecordLength;
   if (record_length < 1) raise_error(error::kIllegalFunctionCall);
   // The DOS devices do not exist on this host.
@@ -220,8 +215,8 @@ void RecordFiles::open(const Text& mode, std::int16_t number, const Text& name,
   if (split_normalised_name(normalised.name).components.empty()) {
     raise_error(error_number_for(Refusal::kAccessDenied, open_action(file_mode)));
   }
-  Impl::Place place = impl_->place_of(names, normalised, open_action(file_mode));
-  HostOpen opened = open_on_host(impl_->host, place.at, file_mode, missing);
+  Place place = place_of(names, normalised, open_action(file_mode));
+  HostOpen opened = open_on_host(host_, place.at, file_mode, missing);
   if (opened.error != 0) raise_error(opened.error);
 
   OpenFile file;
@@ -231,28 +226,28 @@ void RecordFiles::open(const Text& mode, std::int16_t number, const Text& name,
   file.record_length = record_length;
   file.name = std::move(normalised.name);
   // The file keeps its folder only when that is the one held: any other is closed again now.
-  if (impl_->held && place.folder == impl_->held->handle) file.folder = std::move(place.folder);
+  if (held_ && place.folder == held_->handle) file.folder = std::move(place.folder);
   file.entry = opened.created ? place.at.create_entry : place.at.entry;
   file.access = opened.access;
   file.created = opened.created;
   file.id = opened.status.id;
   file.length_at_open = opened.status.size;
   file.written_end = opened.status.size;
-  impl_->add_entry(number, std::move(file));
+  add_entry(number, std::move(file));
 }
 
 void RecordFiles::hold_folder(const Text& name, const Site& where) {
-  impl_->errors.note_operation(where);
+  errors_.note_operation(where);
   if (name.empty()) raise_error(error::kBadFileNameOrNumber);
   if (names_device(name)) raise_error(error::kDeviceUnavailable);
-  auto names = std::make_unique<HostNames>(impl_->host, impl_->drives);
+  auto names = std::make_unique<HostNames>(host_, drives_);
   names->keep_listings();
   NormalisedName normalised = names->normalise(name);
   if (normalised.error != 0) raise_error(normalised.error);
   if (split_normalised_name(normalised.name).components.empty()) {
     raise_error(error_number_for(Refusal::kAccessDenied, FileAction::kOpenInput));
   }
-  impl_->held.reset();
+  held_.reset();
   // Only the folders are looked up: the file is found in the folder once it is held.
   HostPath path = names->locate_folder(normalised);
   if (path.refusal) {
@@ -260,8 +255,8 @@ void RecordFiles::hold_folder(const Text& name, const Site& where) {
         *path.refusal == Refusal::kFileMissing ? Refusal::kPathMissing : *path.refusal;
     raise_error(error_number_for(refusal, FileAction::kOpenInput));
   }
-  impl_->held = HeldFolder{impl_->open_folder(path.path, FileAction::kOpenInput),
-                           folder_of(normalised.name), path.path, std::nullopt, std::move(names)};
+  held_ = HeldFolder{open_folder(path.path, FileAction::kOpenInput), folder_of(normalised.name),
+                     path.path, std::nullopt, std::move(names)};
 }
 
 namespace {
@@ -281,41 +276,41 @@ std::string from_working_directory(HostFileSystem& host, const std::string& path
 
 void RecordFiles::hold_host_folder(const std::string& given_path, const Text& folder,
                                    const Site& where) {
-  impl_->errors.note_operation(where);
-  impl_->held.reset();
-  const std::string host_path = from_working_directory(impl_->host, given_path);
+  errors_.note_operation(where);
+  held_.reset();
+  const std::string host_path = from_working_directory(host_, given_path);
   // Its name is empty, which no name of a drive's folder normalises to: only the names in it
   // that begin with `folder` reach it.
-  auto names = std::make_unique<HostNames>(impl_->host, impl_->drives);
+  auto names = std::make_unique<HostNames>(host_, drives_);
   names->keep_listings();
-  impl_->held = HeldFolder{impl_->open_folder(host_path, FileAction::kOpenInput), Text(), host_path,
-                           folder, std::move(names)};
+  held_ = HeldFolder{open_folder(host_path, FileAction::kOpenInput), Text(), host_path, folder,
+                     std::move(names)};
 }
 
 std::optional<std::string> RecordFiles::held_folder_path() const {
-  if (!impl_->held) return std::nullopt;
-  return impl_->held->path;
+  if (!held_) return std::nullopt;
+  return held_->path;
 }
 
 std::optional<std::pair<int, std::string>> RecordFiles::held_entry(std::int16_t number) const {
-  const OpenFile* file = impl_->find(number);
+  const OpenFile* file = find(number);
   if (file == nullptr || !file->folder) return std::nullopt;
   return std::pair{file->folder->fd(), file->entry};
 }
 
 void RecordFiles::release_folder() {
-  impl_->held.reset();
+  held_.reset();
 }
 
 bool RecordFiles::lock_file(std::int16_t number, HostLock lock, const Site& where) {
-  impl_->errors.note_operation(where);
-  OpenFile* file = impl_->find(number);
+  errors_.note_operation(where);
+  OpenFile* file = find(number);
   if (file == nullptr) raise_error(error::kBadFileNameOrNumber);
   // A file open only for reading can only be locked for reading.
   if (file->access == HostAccess::kRead) lock = HostLock::kShared;
   int result = 0;
   do {
-    result = impl_->host.lock(file->fd, lock);
+    result = host_.lock(file->fd, lock);
   } while (result == -EINTR);
   if (result == -EAGAIN) raise_error(error::kPermissionDenied);
   if (result == 0) return true;
@@ -325,38 +320,38 @@ bool RecordFiles::lock_file(std::int16_t number, HostLock lock, const Site& wher
       result == -ENOSYS) {
     return false;
   }
-  raise_error(impl_->refused(*file, -result, FileAction::kRead));
+  raise_error(refused(*file, -result, FileAction::kRead));
 }
 
 FileIdentity RecordFiles::file_identity(std::int16_t number, const Site& where) {
-  impl_->errors.note_operation(where);
-  OpenFile* file = impl_->find(number);
+  errors_.note_operation(where);
+  OpenFile* file = find(number);
   if (file == nullptr) raise_error(error::kBadFileNameOrNumber);
-  HostStatus status = impl_->host.status(file->fd);
+  HostStatus status = host_.status(file->fd);
   if (status.result != 0) raise_error(error::kPathFileAccessError);
   return {status.id, status.links, file->created};
 }
 
 FileChange RecordFiles::change_since_open(std::int16_t number, const Site& where) {
-  impl_->errors.note_operation(where);
-  OpenFile* file = impl_->find(number);
+  errors_.note_operation(where);
+  OpenFile* file = find(number);
   if (file == nullptr) raise_error(error::kBadFileNameOrNumber);
   if (!file->folder) return FileChange::kNone;
-  HostStatus named = impl_->host.status_in(file->folder->fd(), file->entry);
+  HostStatus named = host_.status_in(file->folder->fd(), file->entry);
   if (named.result == -ENOENT) return FileChange::kGone;
   if (named.result != 0) raise_error(error::kPathFileAccessError);
   if (named.id != file->id) return FileChange::kReplaced;
-  HostStatus open = impl_->host.status(file->fd);
+  HostStatus open = host_.status(file->fd);
   if (open.result != 0) raise_error(error::kPathFileAccessError);
   if (open.size != file->written_end) return FileChange::kResized;
   return FileChange::kNone;
 }
 
 std::int32_t RecordFiles::file_length(std::int16_t number, const Site& where) {
-  impl_->errors.note_operation(where);
-  OpenFile* file = impl_->find(number);
+  errors_.note_operation(where);
+  OpenFile* file = find(number);
   if (file == nullptr) raise_error(error::kBadFileNameOrNumber);
-  HostStatus status = impl_->host.status(file->fd);
+  HostStatus status = host_.status(file->fd);
   // A size that a signed 32-bit length cannot hold is refused like a file end out of reach.
   if (status.result != 0 || status.size > std::numeric_limits<std::int32_t>::max()) {
     raise_error(error::kBadRecordNumber);
@@ -365,7 +360,7 @@ std::int32_t RecordFiles::file_length(std::int16_t number, const Site& where) {
 }
 
 void RecordFiles::close_files(std::initializer_list<std::int16_t> numbers, const Site& where) {
-  impl_->errors.note_operation(where);
+  errors_.note_operation(where);
   std::vector<std::int16_t> chosen(numbers);
   if (chosen.empty()) {
     for (std::int16_t n = 1; n <= kHighestFileNumber; ++n) chosen.push_back(n);
@@ -373,19 +368,19 @@ void RecordFiles::close_files(std::initializer_list<std::int16_t> numbers, const
   // Every listed file is closed even when an earlier close fails; the first failure is raised.
   std::uint16_t failure = 0;
   for (std::int16_t number : chosen) {
-    OpenFile* file = impl_->find(number);
+    OpenFile* file = find(number);
     if (file == nullptr) continue;
-    int result = impl_->host.close(file->fd);
-    if (result < 0 && failure == 0) failure = impl_->refused(*file, -result, FileAction::kClose);
-    impl_->release(number);
+    int result = host_.close(file->fd);
+    if (result < 0 && failure == 0) failure = refused(*file, -result, FileAction::kClose);
+    release(number);
   }
   // Closing every file ends the work in the held folder too.
-  if (numbers.size() == 0) impl_->held.reset();
+  if (numbers.size() == 0) held_.reset();
   if (failure != 0) raise_error(failure);
 }
 
 bool RecordFiles::any_open() const {
-  for (const auto& entry : impl_->files) {
+  for (const auto& entry : files_) {
     if (entry) return true;
   }
   return false;

@@ -1,10 +1,11 @@
-// Record files: reading and writing records, and flushing them to the medium.
+// Record files: reading and writing records, flushing them to the medium, and the field views
+// laid on a file's record buffer.
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <limits>
 
 #include "services/files/record_files.h"
-#include "services/files/record_files_impl.h"
 #include "services/runtime/run_error.h"
 
 namespace vornel {
@@ -21,40 +22,40 @@ bool is_no_room(std::int64_t result) {
 
 }  // namespace
 
-std::int64_t record_position(std::int32_t record, std::int16_t record_length) {
+std::int64_t RecordFiles::record_position(std::int32_t record, std::int16_t record_length) {
   std::int64_t position = (static_cast<std::int64_t>(record) - 1) * record_length;
   if (position > std::numeric_limits<std::int32_t>::max()) raise_error(error::kBadRecordNumber);
   return position;
 }
 
 void RecordFiles::read_record(std::int16_t number, std::int32_t record, const Site& where) {
-  impl_->errors.note_operation(where);
+  errors_.note_operation(where);
   check_record_number(record);
-  impl_->read_into(impl_->random_file(number), record);
+  read_into(random_file(number), record);
 }
 
-void RecordFiles::Impl::read_into(OpenFile& file, std::int32_t record) {
+void RecordFiles::read_into(OpenFile& file, std::int32_t record) {
   const std::int64_t position = record_position(record, file.record_length);
   Text& bytes = file.buffer->bytes;
-  finish_read(file, position, host.pread(file.fd, bytes.data(), bytes.size(), position));
+  finish_read(file, position, host_.pread(file.fd, bytes.data(), bytes.size(), position));
 }
 
-void RecordFiles::Impl::finish_read(OpenFile& file, std::int64_t position, std::int64_t n) {
+void RecordFiles::finish_read(OpenFile& file, std::int64_t position, std::int64_t n) {
   Text& bytes = file.buffer->bytes;
   // A host may hand over fewer bytes than asked before the end of a disk file (a network share,
   // an interrupted call); only the file's length tells that from its end. Zeros there would be
   // taken for an end of notes and written back over the rest of the text.
   auto more_follow = [&](std::int64_t at) {
     if (file.character_device) return false;
-    HostStatus status = host.status(file.fd);
+    HostStatus status = host_.status(file.fd);
     if (status.result != 0) raise_error(refused(file, -status.result, FileAction::kRead));
     return at < status.size;
   };
   std::size_t got = 0;
   for (bool first = true;; first = false) {
     if (!first) {
-      n = host.pread(file.fd, bytes.data() + got, bytes.size() - got,
-                     position + static_cast<std::int64_t>(got));
+      n = host_.pread(file.fd, bytes.data() + got, bytes.size() - got,
+                      position + static_cast<std::int64_t>(got));
     }
     if (n == -EINTR) continue;  // a signal came before any byte moved: ask again
     if (n < 0) raise_error(refused(file, static_cast<int>(-n), FileAction::kRead));
@@ -70,12 +71,12 @@ void RecordFiles::Impl::finish_read(OpenFile& file, std::int64_t position, std::
 }
 
 void RecordFiles::write_record(std::int16_t number, std::int32_t record, const Site& where) {
-  impl_->errors.note_operation(where);
+  errors_.note_operation(where);
   check_record_number(record);
-  impl_->write_from(number, impl_->random_file(number), record);
+  write_from(number, random_file(number), record);
 }
 
-void RecordFiles::Impl::write_from(std::int16_t number, OpenFile& file, std::int32_t record) {
+void RecordFiles::write_from(std::int16_t number, OpenFile& file, std::int32_t record) {
   std::int64_t position = record_position(record, file.record_length);
   const Text& bytes = file.buffer->bytes;
   // One transfer, unless the host takes only part of the record (an interrupted call, a pipe
@@ -83,8 +84,8 @@ void RecordFiles::Impl::write_from(std::int16_t number, OpenFile& file, std::int
   // the host refuses it.
   std::size_t put = 0;
   while (put < bytes.size()) {
-    std::int64_t n = host.pwrite(file.fd, bytes.data() + put, bytes.size() - put,
-                                 position + static_cast<std::int64_t>(put));
+    std::int64_t n = host_.pwrite(file.fd, bytes.data() + put, bytes.size() - put,
+                                  position + static_cast<std::int64_t>(put));
     if (n == -EINTR) continue;
     if (n == 0 || is_no_room(n)) disk_full(number);
     if (n < 0) raise_error(refused(file, static_cast<int>(-n), FileAction::kWrite));
@@ -94,18 +95,44 @@ void RecordFiles::Impl::write_from(std::int16_t number, OpenFile& file, std::int
 }
 
 bool RecordFiles::flush_file(std::int16_t number, const Site& where) {
-  impl_->errors.note_operation(where);
-  OpenFile& file = impl_->random_file(number);
+  errors_.note_operation(where);
+  OpenFile& file = random_file(number);
   if (file.character_device) return true;
   int result = 0;
   do {
-    result = impl_->host.sync_data(file.fd);
+    result = host_.sync_data(file.fd);
   } while (result == -EINTR);
   // A file system that has no flush to offer: the writes were made, nothing failed.
   if (result == -EINVAL || result == -ENOTSUP || result == -EOPNOTSUPP) return false;
-  if (is_no_room(result)) impl_->disk_full(number);
-  if (result < 0) raise_error(impl_->refused(file, -result, FileAction::kWrite));
+  if (is_no_room(result)) disk_full(number);
+  if (result < 0) raise_error(refused(file, -result, FileAction::kWrite));
   return true;
+}
+
+void RecordFiles::define_field_views(std::int16_t number, std::initializer_list<FieldSpec> fields,
+                                     const Site& where) {
+  errors_.note_operation(where);
+  OpenFile* file = find(number);
+  if (file == nullptr || file->mode != FileMode::kRandom) raise_error(error::kBadFileMode);
+  std::size_t offset = 0;
+  std::size_t remaining = static_cast<std::size_t>(file->record_length);
+  for (const FieldSpec& field : fields) {
+    if (field.width < 0) raise_error(error::kIllegalFunctionCall);
+    auto width = static_cast<std::size_t>(field.width);
+    if (width > remaining) raise_error(error::kFieldOverflow);
+    if (width == 0) {
+      field.variable = Text();
+    } else {
+      field.variable.lay_on(file->buffer, offset, width);
+    }
+    offset += width;
+    remaining -= width;
+  }
+}
+
+void RecordFiles::set_field(const Text& text, TextVar& view, const Site& where) {
+  errors_.note_operation(where);
+  view.store_left_justified(text);
 }
 
 }  // namespace vornel

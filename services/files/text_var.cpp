@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "services/files/record_buffer.h"
-
 namespace vornel {
 
 TextVar& TextVar::operator=(const TextVar& other) {

@@ -1,6 +1,7 @@
 // A text variable: either an ordinary text, or a field view onto a slice of an open file's
 // record buffer. Reading a view gives the slice's bytes as they are now; assigning a text ends
 // the view; copying a view copies its bytes; a view of a closed file reads as the empty text.
+// The record buffer itself is here too, shared by the file's entry and the views laid on it.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +9,14 @@
 #include <string_view>
 #include <utility>
 
-#include "services/files/record_buffer.h"
 #include "services/text.h"
 
 namespace vornel {
+
+struct RecordBuffer {
+  Text bytes;        // the record length's worth of bytes
+  bool open = true;  // cleared when the file is closed; views of it then read as empty
+};
 
 class TextVar {
  public:
