@@ -2,6 +2,7 @@
 // one is two bytes, NUL and the key's PC scan code. This file names the scan codes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "services/text.h"
@@ -39,9 +40,19 @@ inline constexpr std::uint8_t kAltMinus = 130, kAltEquals = 131;
 // beeps for it as for any key without a role.
 inline constexpr std::uint8_t kCharacterWithoutByte = 255;
 
+// The scan code of each letter key, A to Z, on a PC keyboard.
+inline constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N to Z
+};
+
 // Alt with a letter: the scan code of the letter's key (Alt-A is 30, Alt-Q is 16, ...);
 // 0 for a byte that is not a letter.
-std::uint8_t alt_letter_scan_code(char letter);
+constexpr std::uint8_t alt_letter_scan_code(char letter) {
+  if (letter >= 'a' && letter <= 'z') return kLetterScanCodes[letter - 'a'];
+  if (letter >= 'A' && letter <= 'Z') return kLetterScanCodes[letter - 'A'];
+  return 0;
+}
 
 // The two-byte key text for a scan code.
 inline Text extended(std::uint8_t scan_code) {
