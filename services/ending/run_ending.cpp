@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "services/runtime/fatal_report.h"
+#include "services/runtime/error_state.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
 

@@ -1,12 +1,13 @@
 // The error state of a run: the statement being run, the code place of the last service
-// operation, the current error number and the error trap's flags; and the plain words kept for
-// the user about how the run ends.
+// operation, the current error number and the error trap's flags; the line of the fatal-error
+// report made of them; and the plain words kept for the user about how the run ends.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/text.h"
@@ -90,6 +91,19 @@ struct CodePlace {
 };
 
 CodePlace code_place_of(const Site& site);
+
+// The fatal-error report's one line: the failure's message, the statement it stands in, the
+// module name and the code place, as in "No RESUME in line 400 of module VORNEL12 at address
+// 1A2B:0042". Pure: the end of the run writes it.
+// Printed in every report as stored, always exactly eight characters.
+inline constexpr std::string_view kModuleName = "VORNEL12";
+
+// "XXXX:XXXX": the code block and the position, four uppercase hexadecimal digits each.
+[[nodiscard]] Text code_place_text(CodePlace place);
+
+// The report's line, without the line breaks around it.
+[[nodiscard]] Text fatal_report_line(std::uint16_t number, std::uint32_t statement,
+                                     CodePlace place);
 
 class ErrorState {
  public:

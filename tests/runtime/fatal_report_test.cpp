@@ -1,10 +1,9 @@
 // The fatal-error report's line, the code places it prints, and the end of the trap handler.
-#include "services/runtime/fatal_report.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
 
 namespace vornel {

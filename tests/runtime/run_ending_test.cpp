@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "services/files/host_file_system.h"
-#include "services/runtime/fatal_report.h"
+#include "services/runtime/error_state.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"
 #include "tests/repair/case_name.h"
