@@ -5,6 +5,7 @@
 // individual records the pass visits. Every other file takes these numbers from here. Pure.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -49,10 +50,17 @@ static_assert(kNotesPointerOffset + 2 * kPointerByteWidth == kIndividualRecordLe
 // The data path: the drive and directory typed at the path prompt, made to end in a backslash.
 // One backslash is appended unless the entry already ends in one; an empty entry becomes "\".
 // Nothing else changes: blanks, letter case and slashes stay as typed.
-[[nodiscard]] Text normalise_data_path(const Text& entry);
+[[nodiscard]] inline Text normalise_data_path(const Text& entry) {
+  if (!entry.empty() && entry.back() == '\\') return entry;
+  return entry + '\\';
+}
 
 // The name of a file of the data set: the data path followed by the file's own name.
-[[nodiscard]] Text data_set_file_name(const Text& data_path, std::string_view file_name);
+[[nodiscard]] inline Text data_set_file_name(const Text& data_path, std::string_view file_name) {
+  Text name = data_path;
+  name += file_name;
+  return name;
+}
 
 // Notes pointers and block links: two bytes, low byte first, read as a signed 16-bit block
 // number. Stored values of 32768 and more are negative block numbers, which name no record.
@@ -67,12 +75,19 @@ static_assert(kNotesPointerOffset + 2 * kPointerByteWidth == kIndividualRecordLe
 
 // How many individual records the pass visits: the length of INDIV2.DAT over 92. The division
 // is made in double precision and the quotient kept in single precision, fraction included.
-[[nodiscard]] float individual_count(std::int32_t individuals_file_length);
+[[nodiscard]] inline float individual_count(std::int32_t individuals_file_length) {
+  return static_cast<float>(static_cast<double>(individuals_file_length) /
+                            static_cast<double>(paf::kIndividualRecordLength));
+}
 
 // The last record number r (a whole number) with r <= count; the pass visits records 2 to r.
 // Counting the records with a whole number, not with a single-precision one that stops
 // growing at 2 to the power 24, lets the loop end for every file size.
-[[nodiscard]] std::int32_t last_individual_record(float count);
+// A file length is below 2 to the power 31, so its count fits a record number.
+[[nodiscard]] inline std::int32_t last_individual_record(float count) {
+  const double whole = std::floor(static_cast<double>(count));
+  return whole < 0 ? 0 : static_cast<std::int32_t>(whole);
+}
 
 // A notes block as read, looked at where it lies (a record buffer): its link to the next block
 // of the chain and its text bytes, valid until the next read.
