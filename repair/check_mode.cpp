@@ -11,10 +11,10 @@
 
 #include "repair/data_set_files.h"
 #include "repair/data_set_layout.h"
-#include "repair/given_path.h"
 #include "repair/held_data_set.h"
 #include "repair/notes_chain.h"
 #include "repair/notes_mark.h"
+#include "repair/path_readings.h"
 #include "repair/reading_probe.h"
 #include "services/files/host_errors.h"
 #include "services/files/record_files.h"

@@ -27,7 +27,7 @@ struct CheckResult {
 
 // entry: the data path as it would be typed at the prompt; it goes through the same rules.
 // host_path: the host's own path that the entry stands for, when the entry cannot spell it
-// (given_path.h). A missing INDIV2.DAT is a failure: a repair would create it, and there is
+// (path_readings.h). A missing INDIV2.DAT is a failure: a repair would create it, and there is
 // nothing to check.
 [[nodiscard]] CheckResult check_data_set(HostFileSystem& host, const Text& entry,
                                          const std::optional<std::string>& host_path = {});

@@ -3,7 +3,7 @@
 #include "repair/data_set_files.h"
 
 #include "repair/data_set_layout.h"
-#include "repair/statements.h"
+#include "repair/run_sequence.h"
 #include "services/files/record_channel.h"
 
 namespace vornel::paf {

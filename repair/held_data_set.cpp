@@ -5,7 +5,7 @@
 
 #include "repair/data_set_files.h"
 #include "repair/data_set_layout.h"
-#include "repair/statements.h"
+#include "repair/run_sequence.h"
 #include "services/runtime/run_error.h"
 
 namespace vornel {

@@ -15,7 +15,7 @@
 
 #include "repair/check_mode.h"
 #include "repair/command_line.h"
-#include "repair/given_path.h"
+#include "repair/path_readings.h"
 #include "repair/reading_probe.h"
 #include "repair/run_sequence.h"
 #include "services/charset/host_charset.h"

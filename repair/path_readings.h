@@ -1,13 +1,20 @@
-// The readings of a path entry that the program tries when the path as typed names no folder
-// holding NOTES2.DAT: paths as users paste them, in quotes or with blanks around them, starting
-// with the home folder's short forms, or naming a data file itself instead of its folder. Pure:
-// the home folder is given (but for the reading of its variable), and the caller checks each
-// reading in turn.
+// The paths a user gives, read as the program takes them. A path entry that names no folder
+// holding NOTES2.DAT is read again as users paste paths: in quotes or with blanks around them,
+// starting with the home folder's short forms, or naming a data file itself instead of its
+// folder; the caller checks each reading in turn. A path given on the command line (PATH of
+// "vornel10 PATH" and of "--check PATH") is the host's own path, shown at the path prompt by an
+// entry: a character that code page 437 lacks (a folder named Søren or 家谱, dropped on the
+// program) cannot stand in the entry, so it is shown as "?", and the host's path is kept beside
+// the entry to be used when the entry is taken unchanged. Pure: the home folder is given (but
+// for the reading of its variable).
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "services/charset/host_charset.h"
 #include "services/text.h"
 
 namespace vornel {
@@ -31,5 +38,31 @@ struct HomeFolder {
 // replaced by the home folder; the folder of a path whose last name is NOTES2.DAT or INDIV2.DAT
 // in any letter case (".", the current folder, for the file's name alone).
 [[nodiscard]] std::vector<Text> path_readings(const Text& entry, const HomeFolder& home);
+
+struct GivenPath {
+  Text entry;  // in code page 437, as the entry shows it
+  // The host's own path, when the entry cannot spell it; nullopt when the entry is the path.
+  std::optional<std::string> host;
+  // The character set of the host's names, which the host path is in.
+  HostCharset names = HostCharset::code_page_bytes();
+};
+
+// The shown form of a character that code page 437 lacks.
+inline constexpr char kUnshownCharacter = '?';
+
+// A host path in code page 437 as the screen can show it: each character code page 437 lacks
+// as kUnshownCharacter. nullopt when its bytes are not valid in the names' set.
+[[nodiscard]] std::optional<Text> shown_form_of_host_path(std::string_view host_path,
+                                                          const HostCharset& names);
+
+// The given path in the host's names' character set; nullopt when its bytes are not valid
+// there (no character can be shown for them).
+[[nodiscard]] std::optional<GivenPath> given_path_of(std::string_view host_path,
+                                                     const HostCharset& names);
+
+// The host path to use for an entry: the given host path when the entry is the one that shows
+// it, unchanged; nullopt when the entry is to be taken as typed.
+[[nodiscard]] std::optional<std::string> host_path_for_entry(const std::optional<GivenPath>& given,
+                                                             const Text& entry);
 
 }  // namespace vornel

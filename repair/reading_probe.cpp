@@ -3,8 +3,8 @@
 
 #include "repair/data_set_files.h"
 #include "repair/data_set_layout.h"
-#include "repair/given_path.h"
 #include "repair/held_data_set.h"
+#include "repair/path_readings.h"
 #include "services/runtime/run_error.h"
 
 namespace vornel {

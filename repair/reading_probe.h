@@ -26,7 +26,7 @@ namespace vornel {
                                                                const Text& entry,
                                                                const HomeFolder& home);
 
-// The same for a host path given whole (given_path.h), which the entry could not spell: the
+// The same for a host path given whole (path_readings.h), which the entry could not spell: the
 // data path that shows the first reading of the host path after the path itself whose folder
 // passes the check, held as the folder that data path stands for; nullopt when none does.
 [[nodiscard]] std::optional<Text> data_path_of_another_host_reading(HeldDataSet& held,

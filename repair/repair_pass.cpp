@@ -2,8 +2,6 @@
 // pass's own reads of the notes file, and the write-back. The decisions themselves (decoding,
 // the walk, the mark, the carry, the repaired text, broken chains) are the pure functions it
 // calls.
-#include "repair/repair_pass.h"
-
 #include <algorithm>
 #include <bitset>
 
@@ -12,9 +10,9 @@
 #include "repair/held_data_set.h"
 #include "repair/notes_chain.h"
 #include "repair/notes_mark.h"
+#include "repair/run_sequence.h"
 #include "repair/run_summary.h"
 #include "repair/screen_texts.h"
-#include "repair/statements.h"
 #include "services/files/record_channel.h"
 #include "services/runtime/run_error.h"
 

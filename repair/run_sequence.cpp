@@ -5,10 +5,8 @@
 #include "repair/data_set_layout.h"
 #include "repair/held_data_set.h"
 #include "repair/reading_probe.h"
-#include "repair/repair_pass.h"
 #include "repair/run_summary.h"
 #include "repair/screen_texts.h"
-#include "repair/statements.h"
 #include "services/runtime/run_error.h"
 
 namespace vornel {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "repair/run_sequence.h"
-#include "repair/statements.h"
 #include "services/runtime/run_error.h"
 #include "tests/repair/case_name.h"
 

@@ -1,10 +1,9 @@
 // A path given on the command line: the entry that shows it at the prompt, and the host's own
 // path kept beside it when code page 437 lacks one of its characters, used only while the
 // entry is left as given.
-#include "repair/given_path.h"
-
 #include <gtest/gtest.h>
 
+#include "repair/path_readings.h"
 #include "tests/repair/case_name.h"
 
 namespace vornel {
