@@ -39,7 +39,6 @@ struct TerminalScreen::Curses {
 
 namespace {
 
-constexpr std::chrono::milliseconds kDrawEvery{16};
 // How long a terminal asked to grow has to take its new size, and how often it is looked at.
 constexpr std::chrono::milliseconds kGrowWait{300};
 constexpr std::chrono::milliseconds kGrowLook{10};
@@ -173,19 +172,6 @@ TerminalScreen::~TerminalScreen() {
   finish(screen_);
 }
 
-void TerminalScreen::screen_changed(const ScreenModel& screen, CursorShape cursor) {
-  screen_ = screen;
-  cursor_ = cursor;
-  // Between draws the changes only collect in the copy; flush() or a later change draws them.
-  if (std::chrono::steady_clock::now() - last_draw_ >= kDrawEvery) draw();
-}
-
-void TerminalScreen::flush(const ScreenModel& screen, CursorShape cursor) {
-  screen_ = screen;
-  cursor_ = cursor;
-  draw();
-}
-
 void TerminalScreen::beep() {
   if (!finished_) ::beep();
 }
@@ -271,7 +257,7 @@ SequenceTable TerminalScreen::key_sequences() const {
 
 void TerminalScreen::draw() {
   if (finished_) return;
-  last_draw_ = std::chrono::steady_clock::now();
+  drawn();
   // Continued after a stop that was not this program's (SIGSTOP): the shell may have changed
   // the terminal's modes and what it shows.
   if (take_continued()) {

@@ -15,7 +15,7 @@
 
 namespace vornel {
 
-class ConsoleScreen final : public ScreenSink {
+class ConsoleScreen final : public ThrottledScreen {
  public:
   // Takes over the console screen buffer `output` (a HANDLE) and draws the blank screen.
   // Throws TerminalUnusable when the buffer cannot be drawn on.
@@ -24,11 +24,6 @@ class ConsoleScreen final : public ScreenSink {
   ConsoleScreen(const ConsoleScreen&) = delete;
   ConsoleScreen& operator=(const ConsoleScreen&) = delete;
 
-  bool is_terminal() const override { return true; }
-  void screen_changed(const ScreenModel& screen, CursorShape cursor) override;
-  void flush(const ScreenModel& screen, CursorShape cursor) override;
-  void text_printed(std::string_view) override {}
-  void line_ended() override {}
   void beep() override;
 
   // Looks at the window's size again and draws what it needs: the console may give no
@@ -51,7 +46,7 @@ class ConsoleScreen final : public ScreenSink {
   };
 
   [[nodiscard]] bool read_window(Window& window) const;
-  void draw();
+  void draw() override;
   void draw_cells();
   void draw_size_notice();
   void place_cursor();
@@ -68,12 +63,9 @@ class ConsoleScreen final : public ScreenSink {
   bool saved_cursor_visible_ = true;
   bool finished_ = false;
   bool notice_shown_ = false;
-  ScreenModel screen_;
-  CursorShape cursor_ = CursorShape::kHidden;
   Window window_{};
   unsigned cursor_size_set_ = 0;  // the cursor info last set (0: none yet)
   bool cursor_visible_set_ = true;
-  std::chrono::steady_clock::time_point last_draw_{};
   DrawnCells drawn_;
 };
 
