@@ -50,6 +50,12 @@ class ThrottledScreen : public ScreenSink {
   void text_printed(std::string_view) final {}
   void line_ended() final {}
 
+  // Draws the last screen, gives the terminal back as it was and leaves the last screen
+  // readable. Later calls do nothing.
+  virtual void finish(const ScreenModel& last_screen) = 0;
+  // The screen as last handed in.
+  const ScreenModel& last_screen() const { return screen_; }
+
  protected:
   // Draws screen_ with cursor_ on the terminal, and calls drawn().
   virtual void draw() = 0;

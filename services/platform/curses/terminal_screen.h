@@ -39,10 +39,8 @@ class TerminalScreen final : public ThrottledScreen {
   void check_resize();
   // Draws the last screen, puts the terminal's modes and cursor back, and prints the last
   // screen as text where it stays readable. Later calls do nothing.
-  void finish(const ScreenModel& last_screen);
+  void finish(const ScreenModel& last_screen) override;
 
-  // The screen as last handed in.
-  const ScreenModel& last_screen() const { return screen_; }
   // True while the notice asking for a larger terminal stands instead of the screen.
   bool size_notice_shown() const { return notice_shown_; }
 

@@ -31,10 +31,8 @@ class ConsoleScreen final : public ThrottledScreen {
   void check_resize() { draw(); }
   // Draws the last screen, gives back the output mode and the cursor, and leaves the last
   // screen readable. Later calls do nothing.
-  void finish(const ScreenModel& last_screen);
+  void finish(const ScreenModel& last_screen) override;
 
-  // The screen as last handed in.
-  const ScreenModel& last_screen() const { return screen_; }
   // True while the notice asking for a larger window stands instead of the screen.
   bool size_notice_shown() const { return notice_shown_; }
 
