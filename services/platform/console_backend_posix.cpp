@@ -10,10 +10,9 @@
 #include "services/keys/size_notice_keys.h"
 #include "services/keys/terminal_keys.h"
 #include "services/platform/console_backend.h"
-#include "services/platform/curses/input_terminfo.h"
 #include "services/platform/curses/terminal_screen.h"
-#include "services/platform/posix/descriptor_input.h"
-#include "services/platform/posix/descriptor_output.h"
+#include "services/platform/curses/terminfo.h"
+#include "services/platform/posix/descriptors.h"
 #include "services/platform/posix/raw_input_mode.h"
 #include "services/platform/streams/stream_keys.h"
 

@@ -13,7 +13,7 @@
 #include "services/keys/terminal_keys.h"
 #include "services/model/key_codes.h"
 #include "services/platform/curses/terminal_screen.h"
-#include "services/platform/posix/descriptor_input.h"
+#include "services/platform/posix/descriptors.h"
 #include "services/platform/posix/signal_handlers.h"
 #include "services/platform/terminal_unusable.h"
 #include "services/runtime/error_state.h"

@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "services/keys/meta_escape_mode.h"
-#include "services/model/size_notice.h"
+#include "services/keys/key_table.h"
+#include "services/model/drawn_cells.h"
 #include "services/platform/curses/curses_glyphs.h"
 #include "services/platform/curses/screen_as_text.h"
-#include "services/platform/curses/terminfo_string.h"
-#include "services/platform/posix/descriptor_output.h"
+#include "services/platform/curses/terminfo.h"
+#include "services/platform/posix/descriptors.h"
 #include "services/platform/posix/signal_handlers.h"
 #include "services/platform/terminal_unusable.h"
 #include "services/runtime/interrupts.h"

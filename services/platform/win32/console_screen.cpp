@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "services/model/size_notice.h"
+#include "services/model/drawn_cells.h"
 #include "services/platform/terminal_unusable.h"
 
 namespace vornel {
