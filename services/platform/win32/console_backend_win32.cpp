@@ -10,13 +10,11 @@
 #include "services/keys/size_notice_keys.h"
 #include "services/platform/console_backend.h"
 #include "services/platform/streams/stream_keys.h"
-#include "services/platform/win32/console_handles.h"
 #include "services/platform/win32/console_keys.h"
 #include "services/platform/win32/console_screen.h"
 #include "services/platform/win32/handle_input.h"
-#include "services/platform/win32/handle_output.h"
 #include "services/platform/win32/owned_handle.h"
-#include "services/platform/win32/redirected_charset.h"
+#include "services/platform/win32/standard_handles.h"
 
 namespace vornel {
 

@@ -8,8 +8,7 @@
 #include <string>
 
 #include "services/platform/win32/console_text.h"
-#include "services/platform/win32/handle_output.h"
-#include "services/platform/win32/redirected_charset.h"
+#include "services/platform/win32/standard_handles.h"
 
 namespace vornel {
 namespace {

@@ -2,13 +2,13 @@
 // the console each character is written in UTF-16 (WriteConsoleW), so that the console shows
 // the same letter whatever its code page (437, 850 or another), a folder's Cyrillic or Chinese
 // letters too; redirected, it goes out in the set the redirected screens use
-// (services/platform/win32/redirected_charset.h): into a file as UTF-8, else as code page 437
+// (services/platform/win32/standard_handles.h): into a file as UTF-8, else as code page 437
 // bytes, "?" for each character code page 437 lacks.
 #pragma once
 
 #include <ostream>
 
-#include "services/platform/win32/console_handles.h"
+#include "services/platform/win32/standard_handles.h"
 
 namespace vornel {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "services/charset/utf16.h"
-#include "services/platform/win32/handle_output.h"
+#include "services/platform/win32/standard_handles.h"
 
 namespace vornel {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "services/platform/win32/console_handles.h"
+#include "services/platform/win32/standard_handles.h"
 
 namespace vornel {
 
