@@ -1,5 +1,5 @@
 // The key probe: the terminal taken over as for the program, each decoded key shown as a line.
-#include "services/platform/curses/key_probe.h"
+#include "services/platform/key_probe.h"
 
 #include <unistd.h>
 

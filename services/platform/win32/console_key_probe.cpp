@@ -1,6 +1,4 @@
 // The key probe on the console: events and key texts written as lines to standard output.
-#include "services/platform/win32/console_key_probe.h"
-
 #include <windows.h>
 
 #include <cerrno>
@@ -12,6 +10,7 @@
 
 #include "services/charset/utf16.h"
 #include "services/model/key_codes.h"
+#include "services/platform/key_probe.h"
 #include "services/platform/win32/console_control.h"
 #include "services/platform/win32/console_keys.h"
 #include "services/runtime/run_error.h"
