@@ -1,6 +1,6 @@
 // The seam through which a redirected console's bytes leave: one call that writes them all, on
-// the real device a descriptor (services/platform/posix/descriptor_output.h) or a Windows
-// handle (services/platform/win32/handle_output.h), so that the stream backend is the same on
+// the real device a descriptor (services/platform/posix/descriptors.h) or a Windows
+// handle (services/platform/win32/standard_handles.h), so that the stream backend is the same on
 // every platform and a test can make a write fail.
 #pragma once
 

@@ -53,22 +53,6 @@ constexpr std::array<CursorKey, 10> kCursorKeys{{
 constexpr std::array<std::uint16_t, 10> kPadDigitKeys{
     kVkInsert, kVkEnd, kVkDown, kVkNext, kVkLeft, kVkClear, kVkRight, kVkHome, kVkUp, kVkPrior};
 
-bool is_modifier_alone(std::uint16_t vk) {
-  switch (vk) {
-    case kVkShift:
-    case kVkControl:
-    case kVkMenu:
-    case kVkCapital:
-    case kVkLeftWin:
-    case kVkRightWin:
-    case kVkNumLock:
-    case kVkScroll:
-      return true;
-    default:
-      return vk >= kVkLeftShift && vk <= kVkRightMenu;
-  }
-}
-
 // A digit typed on the numeric pad, or nothing.
 std::optional<unsigned> pad_digit(const ConsoleKeyEvent& event) {
   if (event.virtual_key >= kVkNumpad0 && event.virtual_key <= kVkNumpad9)
@@ -132,9 +116,25 @@ Text alt_key(const ConsoleKeyEvent& event) {
 
 }  // namespace
 
+bool is_modifier_key(std::uint16_t vk) {
+  switch (vk) {
+    case kVkShift:
+    case kVkControl:
+    case kVkMenu:
+    case kVkCapital:
+    case kVkLeftWin:
+    case kVkRightWin:
+    case kVkNumLock:
+    case kVkScroll:
+      return true;
+    default:
+      return vk >= kVkLeftShift && vk <= kVkRightMenu;
+  }
+}
+
 std::optional<Text> console_key_text(const ConsoleKeyEvent& event) {
   const std::uint16_t vk = event.virtual_key;
-  if (!event.key_down || is_modifier_alone(vk)) return std::nullopt;
+  if (!event.key_down || is_modifier_key(vk)) return std::nullopt;
   const Modifiers held = modifiers_of(event);
   if (vk >= kVkF1 && vk <= kVkF12) return function_key(vk - kVkF1, held);
   if (vk > kVkF12 && vk <= kVkF24) return Text{};
@@ -180,7 +180,7 @@ std::optional<Text> ConsoleKeyReader::feed(const ConsoleKeyEvent& event) {
       return std::nullopt;
     }
   }
-  if (event.key_down && !is_modifier_alone(event.virtual_key)) alt_number_.reset();
+  if (event.key_down && !is_modifier_key(event.virtual_key)) alt_number_.reset();
   return console_key_text(event);
 }
 

@@ -44,6 +44,9 @@ inline constexpr std::uint16_t kVkCancel = 0x03, kVkBack = 0x08, kVkTab = 0x09, 
 
 }  // namespace console_key
 
+// A key that types nothing by itself: Shift, Ctrl, Alt, the locks, the Windows keys.
+[[nodiscard]] bool is_modifier_key(std::uint16_t virtual_key);
+
 // The key text of one event without any state: nothing for an event that is no key press
 // (a key-up, a modifier key alone, the first half of a character in two UTF-16 units), an
 // empty text for a key that is dropped, else the key text. Alt with the keys of the numeric

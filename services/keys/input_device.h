@@ -1,5 +1,5 @@
 // The seam through which the key readers reach their input: one wait and one read, each a
-// single system call on the real device (services/platform/posix/descriptor_input.h), so that
+// single system call on the real device (services/platform/posix/descriptors.h), so that
 // a test can make a read fail, come short or end in process, as the host file system seam lets
 // it fail a file operation.
 #pragma once

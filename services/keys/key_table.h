@@ -2,6 +2,12 @@
 // as escape sequences (function keys, cursor keys, the keypad, Shift-Tab), each with its key
 // text alone and with Shift, Ctrl and Alt, its terminfo capabilities and its usual xterm, vt,
 // rxvt and Linux console sequences. Pure: the terminfo lookup is handed in.
+//
+// Alt as ESC on terminals of the xterm family, decided here from the terminal description too.
+// By default xterm sends Alt with a letter as the letter with its eighth bit set, written in
+// the locale's set: Alt-A comes as the bytes of a typed "á". Its meta-sends-escape mode makes
+// Alt an ESC before the key instead, which the key decoder reads as Alt. The mode is saved and
+// switched on for the run and put back at its end.
 #pragma once
 
 #include <functional>
@@ -42,5 +48,17 @@ enum class KeyNumbering { kXterm, kShiftedToF11 };
 
 // The built-in sequences alone (no terminal description).
 [[nodiscard]] SequenceTable built_in_sequence_table();
+
+// The meta-sends-escape mode: the controls that switch it on and put it back.
+struct MetaEscapeControls {
+  std::string switch_on;  // saves the mode as it was, then sets it
+  std::string put_back;   // restores the saved mode
+};
+
+// The controls for the terminal description with this name (the value of TERM) and these
+// capabilities: for xterm and the terminals that take its name or its meta mode control;
+// nothing for any other terminal, which is sent nothing new.
+[[nodiscard]] std::optional<MetaEscapeControls> meta_escape_controls(
+    std::string_view terminal_name, const CapabilityLookup& lookup);
 
 }  // namespace vornel

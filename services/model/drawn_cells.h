@@ -1,10 +1,13 @@
 // What a console window shows of the screen model, for drawing only what changed: the byte
 // last drawn in each cell, the runs of cells of each row that differ from the model, the
-// glyph each byte is drawn as, and the rows a finished run leaves readable. Pure.
+// glyph each byte is drawn as, and the rows a finished run leaves readable; and the notice that
+// stands instead of the screen while the window is smaller than 80x25: the rule for when it
+// stands and its text, wrapped to the window's width. Pure.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "services/model/screen_model.h"
@@ -40,5 +43,14 @@ class DrawnCells {
 // The number of rows from the top down to the last row that is not blank (0 for a blank
 // screen): the rows that stay readable when the run ends, with the cursor on the line after.
 [[nodiscard]] int rows_in_use(const ScreenModel& screen);
+
+// The notice asking for a larger window.
+
+// True when a window of this many columns and rows cannot show the whole screen.
+[[nodiscard]] bool window_too_small(int columns, int rows);
+
+// The notice's lines for a window of this size, each at most `columns` characters, split at
+// blanks where it can; no more lines than the window has rows.
+[[nodiscard]] std::vector<std::string> size_notice_lines(int columns, int rows);
 
 }  // namespace vornel

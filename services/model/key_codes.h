@@ -1,9 +1,12 @@
 // The key texts that poll key returns. A key with a character code is one byte; a key without
-// one is two bytes, NUL and the key's PC scan code. This file names the scan codes.
+// one is two bytes, NUL and the key's PC scan code. This file names the scan codes, and
+// writes a key text out as the key probes and the terminal tests show it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "services/text.h"
 
@@ -58,5 +61,12 @@ constexpr std::uint8_t alt_letter_scan_code(char letter) {
 inline Text extended(std::uint8_t scan_code) {
   return Text{'\0', static_cast<char>(scan_code)};
 }
+
+// The bytes in hexadecimal, two digits each, separated by spaces ("1b 4f 50"); "" for none.
+[[nodiscard]] std::string hex_bytes(std::string_view bytes);
+
+// What the key probes say of the key text made of a key: "  key dropped" for an empty one,
+// else "  key 00 3b", a one-byte printable key with its character ("  key 61  'a'").
+[[nodiscard]] std::string probe_key_words(const Text& key_text);
 
 }  // namespace vornel::key

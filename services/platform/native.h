@@ -7,16 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "services/platform/key_probe.h"
+
 #ifdef _WIN32
 #include "services/platform/win32/console_control.h"
-#include "services/platform/win32/console_key_probe.h"
 #include "services/platform/win32/console_text_stream.h"
-#include "services/platform/win32/host_text_output.h"
 #include "services/platform/win32/own_window.h"
 #include "services/platform/win32/process_setup.h"
 #include "services/platform/win32/win32_host_file_system.h"
 #else
-#include "services/platform/curses/key_probe.h"
 #include "services/platform/posix/posix_host_file_system.h"
 #include "services/platform/posix/process_setup.h"
 #include "services/platform/posix/signal_handlers.h"

@@ -7,8 +7,6 @@
 
 #include <vector>
 
-#include "services/model/size_notice.h"
-
 namespace vornel {
 namespace {
 

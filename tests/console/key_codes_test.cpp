@@ -35,5 +35,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, AltLetterTest,
                                                std::string(1, case_info.param.letter));
                          });
 
+// The words the key probes write for a key: the bytes in hexadecimal, a dropped key said so,
+// and the character beside a printable one-byte key only (not a space, DEL or a high byte).
+TEST(KeyProbeWords, HexBytesAndTheKeyAsAProbeShowsIt) {
+  EXPECT_EQ(key::hex_bytes(""), "");
+  EXPECT_EQ(key::hex_bytes("\x1bOP"), "1b 4f 50");
+  EXPECT_EQ(key::hex_bytes(std::string("\0\xff", 2)), "00 ff");
+  EXPECT_EQ(key::probe_key_words(""), "  key dropped");
+  EXPECT_EQ(key::probe_key_words(key::extended(key::kF1)), "  key 00 3b");
+  EXPECT_EQ(key::probe_key_words("a"), "  key 61  'a'");
+  EXPECT_EQ(key::probe_key_words("~"), "  key 7e  '~'");
+  EXPECT_EQ(key::probe_key_words(" "), "  key 20");
+  EXPECT_EQ(key::probe_key_words("\x7f"), "  key 7f");
+  EXPECT_EQ(key::probe_key_words("\x82"), "  key 82");
+}
+
 }  // namespace
 }  // namespace vornel

@@ -245,5 +245,17 @@ TEST(ConsoleKeyReaderTest, ResetForgetsTheNumberBeingTyped) {
   EXPECT_EQ(reader.feed(up(kVkMenu)), std::nullopt);
 }
 
+// The keys that type nothing by themselves, which neither make a key text nor close a window
+// of the program's own, against the keys that do.
+TEST(ConsoleKeyTableTest, ModifierKeysAloneAreShiftCtrlAltTheLocksAndTheWindowsKeys) {
+  for (std::uint16_t vk : {kVkShift, kVkControl, kVkMenu, kVkCapital, kVkNumLock, kVkScroll,
+                           kVkLeftWin, kVkRightWin, kVkLeftShift, kVkRightMenu}) {
+    EXPECT_TRUE(is_modifier_key(vk)) << vk;
+  }
+  for (std::uint16_t vk : {kVkReturn, kVkEscape, kVkA, kVkF1, kVkApps, kVkPause, kVkTab}) {
+    EXPECT_FALSE(is_modifier_key(vk)) << vk;
+  }
+}
+
 }  // namespace
 }  // namespace vornel

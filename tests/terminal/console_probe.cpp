@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "services/console/console.h"
+#include "services/model/key_codes.h"
 #include "services/platform/console_backend.h"
 #include "services/platform/posix/signal_handlers.h"
 #include "services/runtime/error_state.h"
@@ -20,16 +21,6 @@
 
 namespace vornel {
 namespace {
-
-std::string hex(const Text& text) {
-  std::string shown;
-  char digits[4];
-  for (unsigned char byte : text) {
-    std::snprintf(digits, sizeof digits, shown.empty() ? "%02x" : " %02x", byte);
-    shown += digits;
-  }
-  return shown;
-}
 
 // Bytes that move the cursor or beep instead of showing a glyph.
 bool acts_on_screen(int byte) {
@@ -49,7 +40,7 @@ void show_glyphs(Console& console) {
 void show_keys(Console& console) {
   for (int count = 1;; ++count) {
     Text key = console.wait_key();
-    console.print_text_with_line_end(std::to_string(count) + ": " + hex(key));
+    console.print_text_with_line_end(std::to_string(count) + ": " + key::hex_bytes(key));
     if (key == "q") return;
   }
 }
@@ -57,7 +48,7 @@ void show_keys(Console& console) {
 void show_line(Console& console) {
   Text entry;
   console.read_line("> ", entry);
-  console.print_text_with_line_end("line: " + hex(entry));
+  console.print_text_with_line_end("line: " + key::hex_bytes(entry));
 }
 
 int run(std::string_view mode) {

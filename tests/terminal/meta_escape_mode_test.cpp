@@ -2,8 +2,6 @@
 // meta-sends-escape mode before its first screen and restores it at every ending (a key that
 // ends it, a terminating signal, standard output redirected); other terminals are sent nothing
 // of it. The choice by the terminal description, pure.
-#include "services/keys/meta_escape_mode.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -14,6 +12,8 @@
 #include <csignal>
 #include <map>
 #include <string>
+
+#include "services/keys/key_table.h"
 
 namespace vornel {
 namespace {

@@ -12,8 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "services/platform/posix/descriptor_input.h"
-#include "services/platform/posix/descriptor_output.h"
+#include "services/platform/posix/descriptors.h"
 #include "services/platform/posix/signal_handlers.h"
 #include "services/platform/streams/stream_keys.h"
 #include "services/platform/streams/stream_sink.h"

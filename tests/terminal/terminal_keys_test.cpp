@@ -10,7 +10,7 @@
 #include <deque>
 
 #include "services/model/key_codes.h"
-#include "services/platform/posix/descriptor_input.h"
+#include "services/platform/posix/descriptors.h"
 #include "services/platform/posix/signal_handlers.h"
 #include "services/runtime/interrupts.h"
 #include "services/runtime/run_error.h"

@@ -1,5 +1,5 @@
 // The key probe: the terminal taken over as for the program, each decoded key shown as a line.
-#include "services/platform/curses/key_probe.h"
+#include "services/platform/key_probe.h"
 
 #include <unistd.h>
 
@@ -11,8 +11,9 @@
 
 #include "services/console/console.h"
 #include "services/keys/terminal_keys.h"
+#include "services/model/key_codes.h"
 #include "services/platform/curses/terminal_screen.h"
-#include "services/platform/posix/descriptor_input.h"
+#include "services/platform/posix/descriptors.h"
 #include "services/platform/posix/signal_handlers.h"
 #include "services/platform/terminal_unusable.h"
 #include "services/runtime/error_state.h"
@@ -24,22 +25,10 @@ namespace {
 
 constexpr int kWakeEveryMs = 20;  // to show dropped keys, which no key wait returns
 
-std::string hex(const std::string& bytes) {
-  std::string shown;
-  char digits[4];
-  for (unsigned char byte : bytes) {
-    std::snprintf(digits, sizeof digits, shown.empty() ? "%02x" : " %02x", byte);
-    shown += digits;
-  }
-  return shown;
-}
-
 // One key as a line: "bytes 1b 4f 50  key 00 3b", or "key dropped".
 std::string key_line(int number, const std::string& bytes, const Text& key) {
-  std::string line = std::to_string(number) + ": bytes " + (bytes.empty() ? "-" : hex(bytes));
-  line += key.empty() ? "  key dropped" : "  key " + hex(key);
-  if (key.size() == 1 && key[0] > ' ' && key[0] < 127) line += std::string("  '") + key + "'";
-  return line;
+  return std::to_string(number) + ": bytes " + (bytes.empty() ? "-" : key::hex_bytes(bytes)) +
+         key::probe_key_words(key);
 }
 
 class Log {

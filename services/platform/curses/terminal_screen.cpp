@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "services/keys/meta_escape_mode.h"
-#include "services/model/size_notice.h"
+#include "services/keys/key_table.h"
+#include "services/model/drawn_cells.h"
 #include "services/platform/curses/curses_glyphs.h"
 #include "services/platform/curses/screen_as_text.h"
-#include "services/platform/curses/terminfo_string.h"
-#include "services/platform/posix/descriptor_output.h"
+#include "services/platform/curses/terminfo.h"
+#include "services/platform/posix/descriptors.h"
 #include "services/platform/posix/signal_handlers.h"
 #include "services/platform/terminal_unusable.h"
 #include "services/runtime/interrupts.h"
@@ -39,7 +39,6 @@ struct TerminalScreen::Curses {
 
 namespace {
 
-constexpr std::chrono::milliseconds kDrawEvery{16};
 // How long a terminal asked to grow has to take its new size, and how often it is looked at.
 constexpr std::chrono::milliseconds kGrowWait{300};
 constexpr std::chrono::milliseconds kGrowLook{10};
@@ -173,19 +172,6 @@ TerminalScreen::~TerminalScreen() {
   finish(screen_);
 }
 
-void TerminalScreen::screen_changed(const ScreenModel& screen, CursorShape cursor) {
-  screen_ = screen;
-  cursor_ = cursor;
-  // Between draws the changes only collect in the copy; flush() or a later change draws them.
-  if (std::chrono::steady_clock::now() - last_draw_ >= kDrawEvery) draw();
-}
-
-void TerminalScreen::flush(const ScreenModel& screen, CursorShape cursor) {
-  screen_ = screen;
-  cursor_ = cursor;
-  draw();
-}
-
 void TerminalScreen::beep() {
   if (!finished_) ::beep();
 }
@@ -271,7 +257,7 @@ SequenceTable TerminalScreen::key_sequences() const {
 
 void TerminalScreen::draw() {
   if (finished_) return;
-  last_draw_ = std::chrono::steady_clock::now();
+  drawn();
   // Continued after a stop that was not this program's (SIGSTOP): the shell may have changed
   // the terminal's modes and what it shows.
   if (take_continued()) {

@@ -23,7 +23,7 @@ namespace vornel {
 
 class CursesGlyphs;
 
-class TerminalScreen final : public ScreenSink {
+class TerminalScreen final : public ThrottledScreen {
  public:
   // Takes over the terminal that output writes to (standard output, or the controlling
   // terminal when standard output is redirected); keys come from standard input. Throws
@@ -33,21 +33,14 @@ class TerminalScreen final : public ScreenSink {
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
-  bool is_terminal() const override { return true; }
-  void screen_changed(const ScreenModel& screen, CursorShape cursor) override;
-  void flush(const ScreenModel& screen, CursorShape cursor) override;
-  void text_printed(std::string_view) override {}
-  void line_ended() override {}
   void beep() override;
 
   // Takes a new window size, if one came, and draws everything again.
   void check_resize();
   // Draws the last screen, puts the terminal's modes and cursor back, and prints the last
   // screen as text where it stays readable. Later calls do nothing.
-  void finish(const ScreenModel& last_screen);
+  void finish(const ScreenModel& last_screen) override;
 
-  // The screen as last handed in.
-  const ScreenModel& last_screen() const { return screen_; }
   // True while the notice asking for a larger terminal stands instead of the screen.
   bool size_notice_shown() const { return notice_shown_; }
 
@@ -61,7 +54,7 @@ class TerminalScreen final : public ScreenSink {
   void take_back_after_stop();
   void put_back_meta_mode();
   void leave_last_screen();
-  void draw();
+  void draw() override;
   void draw_cells();
   void draw_size_notice();
   void ask_to_grow();
@@ -77,12 +70,9 @@ class TerminalScreen final : public ScreenSink {
   bool unicode_ = false;
   bool finished_ = false;
   bool notice_shown_ = false;
-  ScreenModel screen_;
-  CursorShape cursor_ = CursorShape::kHidden;
   int shape_set_ = 0;        // the cursor style last sent to the terminal (0: left as it was)
   bool size_asked_ = false;  // the terminal was asked once to grow
   std::pair<int, int> asked_from_;  // its rows and columns then
-  std::chrono::steady_clock::time_point last_draw_{};
   // The byte shown in each cell of the terminal; -1 where it is not known.
   std::array<std::array<std::int16_t, ScreenModel::kColumns>, ScreenModel::kRows> drawn_{};
 };

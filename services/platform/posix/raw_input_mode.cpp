@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "services/platform/posix/descriptor_output.h"
+#include "services/platform/posix/descriptors.h"
 
 namespace vornel {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "services/keys/meta_escape_mode.h"
+#include "services/keys/key_table.h"
 
 namespace vornel {
 

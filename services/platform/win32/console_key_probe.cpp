@@ -1,6 +1,4 @@
 // The key probe on the console: events and key texts written as lines to standard output.
-#include "services/platform/win32/console_key_probe.h"
-
 #include <windows.h>
 
 #include <cerrno>
@@ -11,22 +9,14 @@
 #include <string>
 
 #include "services/charset/utf16.h"
+#include "services/model/key_codes.h"
+#include "services/platform/key_probe.h"
 #include "services/platform/win32/console_control.h"
 #include "services/platform/win32/console_keys.h"
 #include "services/runtime/run_error.h"
 
 namespace vornel {
 namespace {
-
-std::string hex(const Text& bytes) {
-  std::string shown;
-  char digits[4];
-  for (unsigned char byte : bytes) {
-    std::snprintf(digits, sizeof digits, shown.empty() ? "%02x" : " %02x", byte);
-    shown += digits;
-  }
-  return shown;
-}
 
 // "down vk 41 scan 1e char 0061 state 0008  key 00 1e", "... no key", "... key dropped".
 std::string event_line(int number, const ConsoleKeyEvent* event, const std::optional<Text>& key) {
@@ -39,9 +29,7 @@ std::string event_line(int number, const ConsoleKeyEvent* event, const std::opti
   }
   std::string line = std::to_string(number) + ": " + described;
   if (!key) return line + "  no key";
-  line += key->empty() ? "  key dropped" : "  key " + hex(*key);
-  if (key->size() == 1 && (*key)[0] > ' ' && (*key)[0] < 127) line += "  '" + *key + "'";
-  return line;
+  return line + key::probe_key_words(*key);
 }
 
 // A message on standard error: UTF-16 on a console, so every letter of a path shows; the

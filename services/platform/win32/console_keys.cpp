@@ -17,6 +17,34 @@ namespace {
 
 constexpr DWORD kRecordsAtOnce = 64;
 
+// The key table's own numbers are the system's.
+static_assert(console_key::kRightAltPressed == RIGHT_ALT_PRESSED &&
+              console_key::kLeftAltPressed == LEFT_ALT_PRESSED &&
+              console_key::kRightCtrlPressed == RIGHT_CTRL_PRESSED &&
+              console_key::kLeftCtrlPressed == LEFT_CTRL_PRESSED &&
+              console_key::kShiftPressed == SHIFT_PRESSED &&
+              console_key::kNumLockOn == NUMLOCK_ON &&
+              console_key::kScrollLockOn == SCROLLLOCK_ON &&
+              console_key::kCapsLockOn == CAPSLOCK_ON && console_key::kEnhancedKey == ENHANCED_KEY);
+static_assert(console_key::kVkCancel == VK_CANCEL && console_key::kVkBack == VK_BACK &&
+              console_key::kVkTab == VK_TAB && console_key::kVkClear == VK_CLEAR &&
+              console_key::kVkReturn == VK_RETURN && console_key::kVkShift == VK_SHIFT &&
+              console_key::kVkControl == VK_CONTROL && console_key::kVkMenu == VK_MENU &&
+              console_key::kVkPause == VK_PAUSE && console_key::kVkCapital == VK_CAPITAL &&
+              console_key::kVkEscape == VK_ESCAPE && console_key::kVkPrior == VK_PRIOR &&
+              console_key::kVkNext == VK_NEXT && console_key::kVkEnd == VK_END &&
+              console_key::kVkHome == VK_HOME && console_key::kVkLeft == VK_LEFT &&
+              console_key::kVkUp == VK_UP && console_key::kVkRight == VK_RIGHT &&
+              console_key::kVkDown == VK_DOWN && console_key::kVkSnapshot == VK_SNAPSHOT &&
+              console_key::kVkInsert == VK_INSERT && console_key::kVkDelete == VK_DELETE &&
+              console_key::kVkLeftWin == VK_LWIN && console_key::kVkRightWin == VK_RWIN &&
+              console_key::kVkApps == VK_APPS && console_key::kVkNumpad0 == VK_NUMPAD0 &&
+              console_key::kVkNumpad9 == VK_NUMPAD9 && console_key::kVkF1 == VK_F1 &&
+              console_key::kVkF12 == VK_F12 && console_key::kVkF24 == VK_F24 &&
+              console_key::kVkNumLock == VK_NUMLOCK && console_key::kVkScroll == VK_SCROLL &&
+              console_key::kVkLeftShift == VK_LSHIFT && console_key::kVkRightMenu == VK_RMENU &&
+              console_key::kVkOemPlus == VK_OEM_PLUS && console_key::kVkOemMinus == VK_OEM_MINUS);
+
 ConsoleKeyEvent event_of(const KEY_EVENT_RECORD& record) {
   return {.key_down = record.bKeyDown != FALSE,
           .virtual_key = record.wVirtualKeyCode,

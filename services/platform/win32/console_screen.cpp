@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "services/model/size_notice.h"
+#include "services/model/drawn_cells.h"
 #include "services/platform/terminal_unusable.h"
 
 namespace vornel {
 namespace {
 
-constexpr std::chrono::milliseconds kDrawEvery{16};
 constexpr WORD kGreyOnBlack = ScreenModel::kAttribute;
 // Cursor sizes in percent of the cell: an underline, and a block over the lower part.
 constexpr unsigned kUnderlineSize = 25, kBlockSize = 50;
@@ -68,19 +67,6 @@ ConsoleScreen::~ConsoleScreen() {
   finish(screen_);
 }
 
-void ConsoleScreen::screen_changed(const ScreenModel& screen, CursorShape cursor) {
-  screen_ = screen;
-  cursor_ = cursor;
-  // Between draws the changes only collect in the copy; flush() or a later change draws them.
-  if (std::chrono::steady_clock::now() - last_draw_ >= kDrawEvery) draw();
-}
-
-void ConsoleScreen::flush(const ScreenModel& screen, CursorShape cursor) {
-  screen_ = screen;
-  cursor_ = cursor;
-  draw();
-}
-
 void ConsoleScreen::beep() {
   if (finished_ || !beeps_) return;
   DWORD written = 0;
@@ -100,7 +86,7 @@ bool ConsoleScreen::read_window(Window& window) const {
 
 void ConsoleScreen::draw() {
   if (finished_) return;
-  last_draw_ = std::chrono::steady_clock::now();
+  drawn();
   Window now;
   if (read_window(now) && !(now == window_)) {
     // A new size or a scrolled window: what it shows is no longer known.

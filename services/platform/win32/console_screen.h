@@ -15,7 +15,7 @@
 
 namespace vornel {
 
-class ConsoleScreen final : public ScreenSink {
+class ConsoleScreen final : public ThrottledScreen {
  public:
   // Takes over the console screen buffer `output` (a HANDLE) and draws the blank screen.
   // Throws TerminalUnusable when the buffer cannot be drawn on.
@@ -24,11 +24,6 @@ class ConsoleScreen final : public ScreenSink {
   ConsoleScreen(const ConsoleScreen&) = delete;
   ConsoleScreen& operator=(const ConsoleScreen&) = delete;
 
-  bool is_terminal() const override { return true; }
-  void screen_changed(const ScreenModel& screen, CursorShape cursor) override;
-  void flush(const ScreenModel& screen, CursorShape cursor) override;
-  void text_printed(std::string_view) override {}
-  void line_ended() override {}
   void beep() override;
 
   // Looks at the window's size again and draws what it needs: the console may give no
@@ -36,10 +31,8 @@ class ConsoleScreen final : public ScreenSink {
   void check_resize() { draw(); }
   // Draws the last screen, gives back the output mode and the cursor, and leaves the last
   // screen readable. Later calls do nothing.
-  void finish(const ScreenModel& last_screen);
+  void finish(const ScreenModel& last_screen) override;
 
-  // The screen as last handed in.
-  const ScreenModel& last_screen() const { return screen_; }
   // True while the notice asking for a larger window stands instead of the screen.
   bool size_notice_shown() const { return notice_shown_; }
 
@@ -51,7 +44,7 @@ class ConsoleScreen final : public ScreenSink {
   };
 
   [[nodiscard]] bool read_window(Window& window) const;
-  void draw();
+  void draw() override;
   void draw_cells();
   void draw_size_notice();
   void place_cursor();
@@ -68,12 +61,9 @@ class ConsoleScreen final : public ScreenSink {
   bool saved_cursor_visible_ = true;
   bool finished_ = false;
   bool notice_shown_ = false;
-  ScreenModel screen_;
-  CursorShape cursor_ = CursorShape::kHidden;
   Window window_{};
   unsigned cursor_size_set_ = 0;  // the cursor info last set (0: none yet)
   bool cursor_visible_set_ = true;
-  std::chrono::steady_clock::time_point last_draw_{};
   DrawnCells drawn_;
 };
 

@@ -1,15 +1,17 @@
 // A stream buffer that takes UTF-8 text and writes it in what its handle takes: UTF-16 for the
-// console, UTF-8 for a file, code page 437 bytes for a pipe.
+// console, UTF-8 for a file, code page 437 bytes for a pipe; and UTF-8 host text written to the
+// console as UTF-16, or as bytes to a redirection.
 #include "services/platform/win32/console_text_stream.h"
 
 #include <windows.h>
 
+#include <optional>
 #include <streambuf>
 #include <string>
 
+#include "services/charset/utf16.h"
 #include "services/platform/win32/console_text.h"
-#include "services/platform/win32/handle_output.h"
-#include "services/platform/win32/redirected_charset.h"
+#include "services/platform/win32/standard_handles.h"
 
 namespace vornel {
 namespace {
@@ -83,6 +85,18 @@ std::ostream& console_text_stream(StandardStream stream) {
   static FlushedStream output(StandardStream::kOutput);
   static FlushedStream error(StandardStream::kError);
   return stream == StandardStream::kError ? error.stream : output.stream;
+}
+
+bool write_host_text(StandardStream stream, std::string_view utf8) {
+  void* handle = standard_handle(stream);
+  if (handle == nullptr) return false;
+  const std::optional<std::wstring> wide = utf16_of_utf8(utf8);
+  if (wide && is_console(handle)) {
+    DWORD written = 0;
+    return WriteConsoleW(handle, wide->data(), static_cast<DWORD>(wide->size()), &written,
+                         nullptr) != 0;
+  }
+  return HandleOutput(handle).write_all(utf8);
 }
 
 }  // namespace vornel

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "services/keys/console_key_table.h"
 #include "services/platform/win32/owned_handle.h"
 
 namespace vornel {
@@ -15,19 +16,7 @@ constexpr std::wstring_view kCloseLine = L"\r\nPress any key to close this windo
 // A key that types nothing by itself (Shift, Ctrl, Alt, the locks) does not close it.
 bool closes_window(const INPUT_RECORD& record) {
   if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) return false;
-  switch (record.Event.KeyEvent.wVirtualKeyCode) {
-    case VK_SHIFT:
-    case VK_CONTROL:
-    case VK_MENU:
-    case VK_CAPITAL:
-    case VK_NUMLOCK:
-    case VK_SCROLL:
-    case VK_LWIN:
-    case VK_RWIN:
-      return false;
-    default:
-      return true;
-  }
+  return !is_modifier_key(record.Event.KeyEvent.wVirtualKeyCode);
 }
 
 bool console_is_own() {

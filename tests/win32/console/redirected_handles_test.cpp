@@ -15,10 +15,8 @@
 #include "services/charset/host_charset.h"
 #include "services/platform/streams/stream_keys.h"
 #include "services/platform/streams/stream_sink.h"
-#include "services/platform/win32/console_handles.h"
 #include "services/platform/win32/handle_input.h"
-#include "services/platform/win32/handle_output.h"
-#include "services/platform/win32/redirected_charset.h"
+#include "services/platform/win32/standard_handles.h"
 #include "tests/win32/console/screen_buffer.h"
 
 namespace vornel {

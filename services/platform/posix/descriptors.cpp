@@ -1,6 +1,7 @@
 // The real input device: read(2) on a descriptor, the result or -errno handed back as it came;
-// and poll() over the input and the signals' wake-up pipe.
-#include "services/platform/posix/descriptor_input.h"
+// poll() over the input and the signals' wake-up pipe; and write(2) until every byte is out or
+// the descriptor refuses.
+#include "services/platform/posix/descriptors.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -38,6 +39,19 @@ InputReady wait_for_input(int fd, int timeout_ms) {
     if (result.woken) drain_signal_wake();
     return result;
   }
+}
+
+bool write_all(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = ::write(fd, bytes, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
 }
 
 }  // namespace vornel
