@@ -96,7 +96,12 @@ class NoEntries : public EntryOracle {
 std::optional<std::vector<std::pair<Text, NameComponent>>> normalise_components(
     const std::vector<Piece>& pieces, EntryOracle& host) {
   std::vector<std::pair<Text, NameComponent>> components;
-  for (const Piece& piece : pieces) {
+  std::size_t last_step = 0;  // one past the last piece that goes anywhere
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces[i].text.empty() && pieces[i].text != ".") last_step = i + 1;
+  }
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& piece = pieces[i];
     if (piece.text.empty() || piece.text == ".") continue;
     if (piece.text == "..") {
       if (components.empty()) return std::nullopt;  // above the root
@@ -104,7 +109,8 @@ std::optional<std::vector<std::pair<Text, NameComponent>>> normalise_components(
       host.leave();
       continue;
     }
-    NameComponent component{Text(piece.text), piece.current_directory_part, false};
+    NameComponent component{Text(piece.text), piece.current_directory_part, false,
+                            i + 1 < last_step};
     component.host_entry = host.enter(component);
     std::optional<Text> form =
         component.host_entry ? entry_component(piece.text) : dos_component(piece.text);

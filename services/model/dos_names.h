@@ -21,6 +21,7 @@ struct NameComponent {
   Text typed;                                         // the DOS form for a current directory part
   std::optional<std::size_t> current_directory_part;  // its place in the current directory
   bool host_entry = false;  // a host entry answers to it: taken as it is, whatever DOS makes of it
+  bool leads_further = false;  // more of the name follows it: it must be a folder
 };
 
 // What the host holds, asked while a name is read from its root, one component after the other.
