@@ -7,7 +7,9 @@
 // to it ignoring letter case (see entry_choice.h). A component an entry answers to is taken as it
 // is (long names, several dots, a leading dot, blanks, commas); the DOS rules judge only a
 // component that names nothing, and its 8.3 form is the name a created file gets. The 8.3 form
-// never picks an entry.
+// never picks an entry. A folder on the way spelled on the host as typed, on a file system that
+// tells letter case apart, is found by opening it by that name, without listing the folder it
+// lies in: the same entry, since the one spelled exactly is chosen first.
 #pragma once
 
 #include <array>
