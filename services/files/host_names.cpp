@@ -308,8 +308,7 @@ HostPath HostNames::path_of(const std::vector<Step>& steps, const NormalisedName
   if (last.matched) {
     create_path = last.folder;
   } else {
-    DosPath dos = split_normalised_name(name.name);
-    auto dos_name = charset_.to_host(directory_form(dos.components.back()));
+    auto dos_name = charset_.to_host(directory_form(name.components.back().form));
     if (dos_name) create_path = host_join(steps[steps.size() - 2].folder, *dos_name);
   }
   return {last.folder, create_path, std::nullopt, last.listed && !create_path.empty()};
@@ -318,7 +317,7 @@ HostPath HostNames::path_of(const std::vector<Step>& steps, const NormalisedName
 HostPath HostNames::locate(const NormalisedName& name) {
   if (searched_ && same_components(searched_name_, name)) return path_of(*searched_, name);
   Search search(*this, name.own_root);
-  search.start(split_normalised_name(name.name).drive);
+  search.start(name.drive);
   for (const NameComponent& component : name.components) (void)search.enter(component);
   return path_of(search.steps(), name);
 }
@@ -359,10 +358,7 @@ EntryChoice HostNames::choice_in(const std::string& path, const HostListing& lis
 
 HostPath HostNames::locate_in_folder(int folder, const std::string& folder_path,
                                      const NormalisedName& name) {
-  DosPath dos = split_normalised_name(name.name);
-  if (name.components.empty() || dos.components.empty()) {
-    return {{}, {}, Refusal::kFileMissing, false};
-  }
+  if (name.components.empty()) return {{}, {}, Refusal::kFileMissing, false};
   const NameComponent& component = name.components.back();
   const HostListing& listing = listing_of(folder_path, folder);
   bool listed = true;
@@ -380,7 +376,7 @@ HostPath HostNames::locate_in_folder(int folder, const std::string& folder_path,
   auto host_name = charset_.to_host(component.typed);
   if (!host_name) return {{}, {}, Refusal::kFileMissing, false};
   // A file that is missing is made under its DOS name.
-  std::string create_entry = charset_.to_host(directory_form(dos.components.back())).value_or("");
+  std::string create_entry = charset_.to_host(directory_form(component.form)).value_or("");
   return {*host_name, create_entry, std::nullopt, listed && !create_entry.empty()};
 }
 

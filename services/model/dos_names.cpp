@@ -155,12 +155,15 @@ NormalisedName normalise_dos_name(std::string_view name, char current_drive,
   if (!components) return bad_name();
 
   NormalisedName normalised{Text{drive, ':', '\\'}, 0, {}};
+  normalised.drive = drive;
   bool names_nothing = false;
   for (std::size_t i = 0; i < components->size(); ++i) {
+    auto& [form, component] = (*components)[i];
     if (i > 0) normalised.name += '\\';
-    normalised.name += (*components)[i].first;
-    names_nothing = names_nothing || !(*components)[i].second.host_entry;
-    normalised.components.push_back(std::move((*components)[i].second));
+    normalised.name += form;
+    names_nothing = names_nothing || !component.host_entry;
+    component.form = std::move(form);
+    normalised.components.push_back(std::move(component));
   }
   // DOS could not hold a longer name; a path through entries that are there is the host's.
   if (names_nothing && normalised.name.size() > kLongestName) return bad_name();
