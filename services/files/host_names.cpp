@@ -3,6 +3,7 @@
 #include "services/files/host_names.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "services/charset/letter_case.h"
 #include "services/model/entry_choice.h"
@@ -40,6 +41,31 @@ bool same_components(const NormalisedName& a, const NormalisedName& b) {
   };
   return a.name == b.name && std::equal(a.components.begin(), a.components.end(),
                                         b.components.begin(), b.components.end(), same);
+}
+
+char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether a component may be looked for by its own spelling rather than in a listing: printable
+// ASCII holding a letter, so that a file system that ignores letter case shows itself when the
+// name in the other case is found too. Names whose spelling such a file system or another
+// might bend are left to the listing: a short alias (a tilde) and a trailing dot or blank,
+// which some drop.
+bool can_probe_as_spelled(const Text& typed) {
+  if (typed.empty() || typed.back() == '.' || typed.back() == ' ') return false;
+  bool has_letter = false;
+  for (char c : typed) {
+    if (c < ' ' || c > '~' || c == '~') return false;
+    has_letter = has_letter || ascii_upper(c) != ascii_lower(c);
+  }
+  return has_letter;
+}
+
+Text with_letter_case_swapped(const Text& text) {
+  Text swapped = text;
+  for (char& c : swapped) c = c == ascii_upper(c) ? ascii_lower(c) : ascii_upper(c);
+  return swapped;
 }
 
 }  // namespace
@@ -202,6 +228,12 @@ HostNames::Step HostNames::next_step(const Step& from, const NameComponent& comp
     step.answered = true;
     return step;
   }
+  if (is_folder_spelled_as_typed(from.folder, component)) {
+    // The entry a listing would choose first, found without reading the whole folder.
+    step.folder = host_join(from.folder, component.typed);
+    step.answered = true;
+    return step;
+  }
   const HostListing& listing = listing_of(from.folder);
   if (listing.result == 0) {
     EntryChoice choice = choice_in(from.folder, listing, component.typed);
@@ -241,6 +273,29 @@ HostNames::Step HostNames::next_step(const Step& from, const NameComponent& comp
   return step;
 }
 
+bool HostNames::is_folder_spelled_as_typed(const std::string& folder,
+                                           const NameComponent& component) {
+  if (!component.leads_further || drives_.host_has_letters()) return false;
+  if (kept_ && kept_->contains(folder)) return false;  // its listing answers at no cost
+  const Text& typed = component.typed;
+  if (!can_probe_as_spelled(typed) || charset_.to_host(typed) != typed) return false;
+  const std::string path = host_join(folder, typed);
+  if (kept_ && spelled_folders_.contains(path)) return true;
+  const int found = host_.open_folder(path);
+  if (found < 0) return false;
+  (void)host_.close(found);
+  // The same name in the other letter case is missing only where the file system tells case
+  // apart: there a folder found by the name is the entry spelled so.
+  const int other_case = host_.open_folder(host_join(folder, with_letter_case_swapped(typed)));
+  if (other_case >= 0) {
+    (void)host_.close(other_case);
+    return false;
+  }
+  if (other_case != -ENOENT) return false;
+  if (kept_) spelled_folders_.insert(path);
+  return true;
+}
+
 HostPath HostNames::path_of(const std::vector<Step>& steps, const NormalisedName& name) {
   const Step& last = steps.back();
   if (last.refusal) {
@@ -253,8 +308,7 @@ HostPath HostNames::path_of(const std::vector<Step>& steps, const NormalisedName
   if (last.matched) {
     create_path = last.folder;
   } else {
-    DosPath dos = split_normalised_name(name.name);
-    auto dos_name = charset_.to_host(directory_form(dos.components.back()));
+    auto dos_name = charset_.to_host(directory_form(name.components.back().form));
     if (dos_name) create_path = host_join(steps[steps.size() - 2].folder, *dos_name);
   }
   return {last.folder, create_path, std::nullopt, last.listed && !create_path.empty()};
@@ -263,7 +317,7 @@ HostPath HostNames::path_of(const std::vector<Step>& steps, const NormalisedName
 HostPath HostNames::locate(const NormalisedName& name) {
   if (searched_ && same_components(searched_name_, name)) return path_of(*searched_, name);
   Search search(*this, name.own_root);
-  search.start(split_normalised_name(name.name).drive);
+  search.start(name.drive);
   for (const NameComponent& component : name.components) (void)search.enter(component);
   return path_of(search.steps(), name);
 }
@@ -304,10 +358,7 @@ EntryChoice HostNames::choice_in(const std::string& path, const HostListing& lis
 
 HostPath HostNames::locate_in_folder(int folder, const std::string& folder_path,
                                      const NormalisedName& name) {
-  DosPath dos = split_normalised_name(name.name);
-  if (name.components.empty() || dos.components.empty()) {
-    return {{}, {}, Refusal::kFileMissing, false};
-  }
+  if (name.components.empty()) return {{}, {}, Refusal::kFileMissing, false};
   const NameComponent& component = name.components.back();
   const HostListing& listing = listing_of(folder_path, folder);
   bool listed = true;
@@ -325,7 +376,7 @@ HostPath HostNames::locate_in_folder(int folder, const std::string& folder_path,
   auto host_name = charset_.to_host(component.typed);
   if (!host_name) return {{}, {}, Refusal::kFileMissing, false};
   // A file that is missing is made under its DOS name.
-  std::string create_entry = charset_.to_host(directory_form(dos.components.back())).value_or("");
+  std::string create_entry = charset_.to_host(directory_form(component.form)).value_or("");
   return {*host_name, create_entry, std::nullopt, listed && !create_entry.empty()};
 }
 

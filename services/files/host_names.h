@@ -7,12 +7,15 @@
 // to it ignoring letter case (see entry_choice.h). A component an entry answers to is taken as it
 // is (long names, several dots, a leading dot, blanks, commas); the DOS rules judge only a
 // component that names nothing, and its 8.3 form is the name a created file gets. The 8.3 form
-// never picks an entry.
+// never picks an entry. A folder on the way spelled on the host as typed, on a file system that
+// tells letter case apart, is found by opening it by that name, without listing the folder it
+// lies in: the same entry, since the one spelled exactly is chosen first.
 #pragma once
 
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +125,12 @@ class HostNames {
   const WorkingDirectory& working_directory();
   [[nodiscard]] std::optional<Text> current_directory(char drive);
   [[nodiscard]] Step next_step(const Step& from, const NameComponent& component);
+  // True when a component that more of the name follows is a folder spelled on the host
+  // exactly as typed, on a file system that tells letter case apart: the entry that a listing
+  // of the folder would choose, found without listing it (a download folder holds thousands).
+  // False when that cannot be told so: the listing decides.
+  [[nodiscard]] bool is_folder_spelled_as_typed(const std::string& folder,
+                                                const NameComponent& component);
   [[nodiscard]] HostPath path_of(const std::vector<Step>& steps, const NormalisedName& name);
   // The entries of a folder, listed by its path or, when it is not kept, by the descriptor
   // (folder >= 0). A listing refused is never kept: the next lookup asks again.
@@ -144,6 +153,8 @@ class HostNames {
   // The listings read, by host path, once keep_listings was asked for; the last one otherwise.
   std::optional<std::map<std::string, KeptFolder>> kept_;
   HostListing last_listing_;
+  // The folders found by their spelling, by host path, once keep_listings was asked for.
+  std::set<std::string> spelled_folders_;
   // The search that the last normalise made, and the name it gave.
   std::optional<std::vector<Step>> searched_;
   NormalisedName searched_name_;

@@ -96,7 +96,12 @@ class NoEntries : public EntryOracle {
 std::optional<std::vector<std::pair<Text, NameComponent>>> normalise_components(
     const std::vector<Piece>& pieces, EntryOracle& host) {
   std::vector<std::pair<Text, NameComponent>> components;
-  for (const Piece& piece : pieces) {
+  std::size_t last_step = 0;  // one past the last piece that goes anywhere
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces[i].text.empty() && pieces[i].text != ".") last_step = i + 1;
+  }
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& piece = pieces[i];
     if (piece.text.empty() || piece.text == ".") continue;
     if (piece.text == "..") {
       if (components.empty()) return std::nullopt;  // above the root
@@ -104,7 +109,8 @@ std::optional<std::vector<std::pair<Text, NameComponent>>> normalise_components(
       host.leave();
       continue;
     }
-    NameComponent component{Text(piece.text), piece.current_directory_part, false};
+    NameComponent component{Text(piece.text), piece.current_directory_part, false,
+                            i + 1 < last_step};
     component.host_entry = host.enter(component);
     std::optional<Text> form =
         component.host_entry ? entry_component(piece.text) : dos_component(piece.text);
@@ -149,12 +155,15 @@ NormalisedName normalise_dos_name(std::string_view name, char current_drive,
   if (!components) return bad_name();
 
   NormalisedName normalised{Text{drive, ':', '\\'}, 0, {}};
+  normalised.drive = drive;
   bool names_nothing = false;
   for (std::size_t i = 0; i < components->size(); ++i) {
+    auto& [form, component] = (*components)[i];
     if (i > 0) normalised.name += '\\';
-    normalised.name += (*components)[i].first;
-    names_nothing = names_nothing || !(*components)[i].second.host_entry;
-    normalised.components.push_back(std::move((*components)[i].second));
+    normalised.name += form;
+    names_nothing = names_nothing || !component.host_entry;
+    component.form = std::move(form);
+    normalised.components.push_back(std::move(component));
   }
   // DOS could not hold a longer name; a path through entries that are there is the host's.
   if (names_nothing && normalised.name.size() > kLongestName) return bad_name();

@@ -21,6 +21,8 @@ struct NameComponent {
   Text typed;                                         // the DOS form for a current directory part
   std::optional<std::size_t> current_directory_part;  // its place in the current directory
   bool host_entry = false;  // a host entry answers to it: taken as it is, whatever DOS makes of it
+  bool leads_further = false;  // more of the name follows it: it must be a folder
+  Text form = {};              // its form in the normalised name: "NOTES2.DAT", "GENEALOG.ICA"
 };
 
 // What the host holds, asked while a name is read from its root, one component after the other.
@@ -42,6 +44,7 @@ struct NormalisedName {
   std::uint16_t error = 0;
   std::vector<NameComponent> components;
   std::string own_root = {};  // the host folder the name starts from, for a root of its own
+  char drive = 'C';           // the drive the name starts from (C: for a root of its own)
 };
 
 // The current directory of a drive as "\DIR\SUB" ("\" at the root), or nullopt when it cannot

@@ -3,7 +3,9 @@
 // of the notes file is "not found". Later, a random open's attempts fall back to less access when
 // refused for access, and make the file anew (finding it there) when it seems missing. A folder
 // that cannot be listed is passed through by the name as typed, which finds only an entry spelled
-// exactly so; a file not found that way is never made, and the open is refused. The data folder
+// exactly so; a file not found that way is never made, and the open is refused. A folder on the
+// way spelled as typed is found by opening it by that name and not listed; a failure of that
+// look only sends the search to the listing. The data folder
 // is held from the check on, and every folder is listed once, by the search that holds it: the
 // opens in the held folder find their names in what that search read, and list nothing. Its
 // close at the end cannot lose anything and is passed over; the
@@ -42,6 +44,23 @@ bool got_round(const LoggedCall& listing, int error, const Naming& naming) {
   if (expected_refusal_on_open(error) != Refusal::kAccessDenied) return false;
   return listing.path == naming.data_folder ? naming.files_typed_as_named
                                             : naming.folder_typed_as_named;
+}
+
+// Whether the call is part of looking for a folder on the way by its spelling rather than in
+// a listing: an open of a folder that is not the one held (the held one is the data folder,
+// and its descriptor is kept rather than closed straight away), or the close right after it.
+// Such a look that fails, whatever the error, only sends the search to the folder's listing,
+// which finds the same entry.
+bool is_spelling_probe(const std::vector<LoggedCall>& log, std::size_t at, const Naming& naming) {
+  auto probe_open = [&](std::size_t i) {
+    if (log[i].kind != HostCall::kOpenFolder) return false;
+    if (log[i].path != naming.data_folder) return true;
+    return i + 1 < log.size() && log[i + 1].kind == HostCall::kClose &&
+           log[i + 1].path == log[i].path;
+  };
+  if (probe_open(at)) return true;
+  return log[at].kind == HostCall::kClose && at > 0 && probe_open(at - 1) &&
+         log[at - 1].path == log[at].path;
 }
 
 bool names_notes_file(const LoggedCall& call) {
@@ -99,9 +118,11 @@ Expected expected_outcome(const std::vector<LoggedCall>& clean_log, const Planne
   if (call.kind == HostCall::kListDirectory && got_round(call, fault.error, naming)) {
     return Expected::kAsClean;
   }
+  if (is_spelling_probe(clean_log, fault.at, naming)) return Expected::kAsClean;
   bool in_held_folder = false;
   for (std::size_t i = 0; i < fault.at; ++i) {
-    in_held_folder = in_held_folder || clean_log[i].kind == HostCall::kOpenFolder;
+    in_held_folder = in_held_folder || (clean_log[i].kind == HostCall::kOpenFolder &&
+                                        !is_spelling_probe(clean_log, i, naming));
   }
   // The data folder is listed while the name of the notes file is searched, before the folder
   // is held. A listing that fails is not kept: the input open in the held folder lists it

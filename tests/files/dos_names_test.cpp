@@ -47,6 +47,18 @@ TEST_P(NormaliseTest, GivesTheNameOrTheError) {
   EXPECT_EQ(result.name, GetParam().normalised);
 }
 
+// The drive and the components' forms that the host search walks are the name's own.
+TEST_P(NormaliseTest, ItsDriveAndComponentsSpellTheName) {
+  NormalisedName result = normalise_dos_name(GetParam().name, 'C', current_directory);
+  if (result.error != 0) return;
+  Text spelled{result.drive, ':', '\\'};
+  for (std::size_t i = 0; i < result.components.size(); ++i) {
+    if (i > 0) spelled += '\\';
+    spelled += result.components[i].form;
+  }
+  EXPECT_EQ(spelled, result.name);
+}
+
 constexpr std::uint16_t kBad = error::kBadFileName;
 constexpr std::uint16_t kNoDrive = error::kDeviceUnavailable;
 

@@ -156,17 +156,19 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{{"PAF\xFF", "paf"}, "PAF", "paf"}),
     choice_name);
 
-// A host made of a few folders, for the search; it lists and tells its working directory.
+// A host made of a few folders, for the search; it lists, opens a folder by its name (telling
+// letter case apart) and tells its working directory.
 class TreeHost : public HostFileSystem {
  public:
   std::map<std::string, std::vector<std::string>> folders;
   std::map<std::string, int> refusals;  // folders whose listing fails with this errno
   HostDirectory cwd{0, "/"};
+  static constexpr int kFolder = 3;  // the descriptor of every folder opened
 
   int open(const std::string&, HostOpenMode) override { return -ENOSYS; }
   std::int64_t pread(int, char*, std::size_t, std::int64_t) override { return -ENOSYS; }
   std::int64_t pwrite(int, const char*, std::size_t, std::int64_t) override { return -ENOSYS; }
-  int close(int) override { return -ENOSYS; }
+  int close(int fd) override { return fd == kFolder ? 0 : -ENOSYS; }
   HostStatus status(int) override { return HostStatus::failure(-ENOSYS); }
   int sync_data(int) override { return -ENOSYS; }
   HostListing list_directory(const std::string& path) override {
@@ -180,7 +182,9 @@ class TreeHost : public HostFileSystem {
   std::string drive_mappings() override { return ""; }
   std::optional<HostDrives> own_drives() override { return std::nullopt; }
   HostCharset name_charset() override { return HostCharset::code_page_bytes(); }
-  int open_folder(const std::string&) override { return -ENOSYS; }
+  int open_folder(const std::string& path) override {
+    return folders.contains(path) || refusals.contains(path) ? kFolder : -ENOENT;
+  }
   int open_in(int, const std::string&, HostOpenMode) override { return -ENOSYS; }
   HostListing list_folder(int) override { return {-ENOSYS, {}}; }
   HostStatus status_in(int, const std::string&) override { return HostStatus::failure(-ENOSYS); }

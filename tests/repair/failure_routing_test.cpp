@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "tests/repair/case_name.h"
 #include "tests/repair/program_run.h"
@@ -40,13 +41,38 @@ bool ended_with_no_resume(const ProgramRun& program) {
 struct FaultCase {
   const char* name;
   HostCall call;
-  int nth;  // counted from the start of the run
+  int nth;  // counted from the start of the run; a close, among the closes of files
   int error;
   bool back_to_not_found;
+  // The first folder on the way cannot be opened by its name either (with the same error), so
+  // that the search lists the folder it lies in.
+  bool folder_not_found_by_name = false;
   friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HostFault : public ::testing::TestWithParam<FaultCase> {};
+
+// The calls of a clean run with the same keys over the same data set, in a folder of its own.
+std::vector<LoggedCall> clean_calls(const DataSet& set) {
+  TempFolder folder;
+  write_set(folder, set);
+  ProgramRun clean;
+  clean.type_path(folder.typed()).type({"q"});
+  (void)clean.run();
+  return clean.host.log();
+}
+
+// Which close of the run, counting every close, is its nth close of a file: folders looked at
+// on the way by their names are closed too.
+int close_of_file(const std::vector<LoggedCall>& log, int nth) {
+  int closes = 0;
+  for (const LoggedCall& call : log) {
+    if (call.kind != HostCall::kClose) continue;
+    ++closes;
+    if (call.path.empty() && --nth == 0) return closes;
+  }
+  return 0;
+}
 
 TEST_P(HostFault, IsRoutedByTheTrap) {
   const FaultCase& c = GetParam();
@@ -55,7 +81,10 @@ TEST_P(HostFault, IsRoutedByTheTrap) {
   write_set(folder, before);
   ProgramRun program;
   program.type_path(folder.typed()).type({"q"});
-  program.host.fail(c.call, c.nth, c.error);
+  const int nth = c.call == HostCall::kClose ? close_of_file(clean_calls(before), c.nth) : c.nth;
+  ASSERT_GT(nth, 0);
+  program.host.fail(c.call, nth, c.error);
+  if (c.folder_not_found_by_name) program.host.fail(HostCall::kOpenFolder, 1, c.error);
 
   RunOutcome outcome = program.run();
 
@@ -82,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"ExistenceOpenDeviceError", HostCall::kOpen, 1, EIO, true},
                       FaultCase{"ExistenceOpenNoHandleLeft", HostCall::kOpen, 1, EMFILE, true},
                       FaultCase{"ExistenceOpenKindUnknown", HostCall::kStatus, 1, EIO, true},
-                      FaultCase{"PathUnreadable", HostCall::kListDirectory, 1, EIO, true},
+                      FaultCase{"PathUnreadable", HostCall::kListDirectory, 1, EIO, true, true},
                       FaultCase{"ExistenceLength", HostCall::kStatus, 2, EIO, false},
                       FaultCase{"ExistenceClose", HostCall::kClose, 1, EIO, false},
                       FaultCase{"RandomReopen", HostCall::kOpen, 2, EMFILE, false},
