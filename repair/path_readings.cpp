@@ -2,7 +2,6 @@
 #include "repair/path_readings.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "repair/data_set_layout.h"
 #include "services/charset/letter_case.h"
@@ -63,15 +62,6 @@ Text folder_of_data_file(const Text& text) {
 }
 
 }  // namespace
-
-std::string home_folder_variable_value() {
-#ifdef _WIN32
-  const char* value = std::getenv("USERPROFILE");
-#else
-  const char* value = std::getenv("HOME");
-#endif
-  return value != nullptr ? std::string(value) : std::string();
-}
 
 std::string_view home_folder_variable() {
 #ifdef _WIN32

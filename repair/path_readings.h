@@ -1,10 +1,11 @@
 // The readings of a path entry that the program tries when the path as typed names no folder
 // holding NOTES2.DAT: paths as users paste them, in quotes or with blanks around them, starting
 // with the home folder's short forms, or naming a data file itself instead of its folder. Pure:
-// the home folder is given (but for the reading of its variable), and the caller checks each
+// the home folder is given (the platform reads its variable), and the caller checks each
 // reading in turn.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,11 +18,11 @@ namespace vornel {
 struct HomeFolder {
   Text path;  // in the program's character set; empty when it is not known
   std::string_view variable = "$HOME";
+  // The same folder in the host's own names (the locale's bytes, UTF-8 on Windows), for the
+  // readings of a host path given whole; empty when it is not known.
+  std::string host_path = {};
 };
 
-// The home folder of the platform the program is built for, from its environment variable
-// (HOME, or USERPROFILE on Windows), in the host's own character set; empty when it is unset.
-[[nodiscard]] std::string home_folder_variable_value();
 // The spelling of the home folder's variable in a path on the platform built for.
 [[nodiscard]] std::string_view home_folder_variable();
 

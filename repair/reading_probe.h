@@ -33,10 +33,12 @@ namespace vornel {
                                                                     RecordFiles& files,
                                                                     ErrorState& errors,
                                                                     const std::string& host_path,
-                                                                    const HostCharset& names);
+                                                                    const HostCharset& names,
+                                                                    const HomeFolder& home);
 
-// The home folder as the readings use it, from the environment, turned from the host's names'
-// character set into the program's (empty when it cannot be).
-[[nodiscard]] HomeFolder home_folder_of_environment(const HostCharset& names);
+// The home folder as the readings use it, from the value of its variable in the host's names
+// (the platform's home_folder_variable_value), turned from the host's names' character set
+// into the program's (empty when it cannot be).
+[[nodiscard]] HomeFolder home_folder_of(const std::string& host_value, const HostCharset& names);
 
 }  // namespace vornel
