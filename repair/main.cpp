@@ -121,8 +121,7 @@ int run(vornel::ConsoleBackend& backend, const std::optional<vornel::GivenPath>&
   vornel::RecordFiles files(host, errors);
 
   vornel::RunOutcome outcome = vornel::RunEnding(console, files, errors).run([&] {
-    vornel::run_notes_repair(console, files, errors, given_path,
-                             home_folder(host));
+    vornel::run_notes_repair(console, files, errors, given_path, home_folder(host));
   });
   backend.finish(console.screen());
   show_run_notes(errors.notes(), console, streams_charset());

@@ -418,6 +418,47 @@ INSTANTIATE_TEST_SUITE_P(
                    ""}),
     CaseName{});
 
+// A home folder named with a letter beyond ASCII (HOME on Linux; USERPROFILE on Windows, read
+// there in UTF-16, as the ANSI code page's bytes would lose the letter): "~" reaches it typed at
+// the prompt, given as the argument and given to --check, and only its notes change.
+TEST(NamedFolderHome, AHomeFolderWithAnAccentedLetterIsReachedByTilde) {
+  testing_files::TempFolder root;
+  const std::string home_name = "J\xC3\xBCrgen";  // in UTF-8
+  place(root.path(), {home_name + "/paf", 3});
+  place(root.path(), {"paf", 4});
+  const Tree before = read_tree(root.path());
+  const std::string home = (root.path() / home_name).string();
+  std::string windows_home = "Z:" + home;
+  std::replace(windows_home.begin(), windows_home.end(), '/', '\\');
+  ProcessOptions options;
+  options.prefix = {"/usr/bin/env", "LC_ALL=C.UTF-8"};
+  options.working_folder = root.path().string();
+  options.environment = {{"HOME", home}};
+  options.windows_environment = {{"USERPROFILE", windows_home}};
+  const std::string typed = driving_windows_program() ? "~\\paf" : "~/paf";
+
+  options.arguments = {"--check", typed};
+  ProcessEnd check = run_program("", options);
+  EXPECT_EQ(check.status, 1) << check.output << check.errors;
+  EXPECT_NE(check.output.find("Individuals: 3"), std::string::npos) << check.output;
+  EXPECT_EQ(read_tree(root.path()), before) << "the check changed a file";
+
+  options.arguments = {};
+  ProcessEnd prompt = run_program("\n" + typed + "\nq\n", options);
+  EXPECT_NE(prompt.output.find("**** ALL DONE ****"), std::string::npos) << prompt.output;
+  const Tree after = read_tree(root.path());
+  for (const auto& [file, bytes] : before) {
+    EXPECT_EQ(after.at(file) != bytes, file == home_name + "/paf/NOTES2.DAT") << file;
+  }
+  EXPECT_EQ(after.size(), before.size()) << "a file was made";
+
+  options.arguments = {typed};
+  ProcessEnd given = run_program("\nq\n", options);
+  EXPECT_EQ(given.status, 0) << given.errors;
+  EXPECT_NE(given.output.find("**** ALL DONE ****"), std::string::npos) << given.output;
+  EXPECT_EQ(read_tree(root.path()), after);
+}
+
 // The Windows program takes a "\\?\" path as it stands: "\\?\Z:\...", with Z: wine's
 // drive of the root, reaches the folder itself, dots and all, never one of drive C:.
 TEST(NamedFolderOnWindows, AWindowsLiteralPathReachesTheFolderItself) {

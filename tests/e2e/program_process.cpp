@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -76,6 +77,26 @@ std::vector<std::string> program_command() {
   return {program_path()};
 }
 
+namespace {
+
+// The Windows program started by wine's cmd after "set NAME=VALUE" for each variable; wine
+// gives a program it starts itself USERPROFILE and others of its own, a program cmd starts
+// keeps cmd's. The program's path on drive Z:, where wine has the Linux root.
+std::vector<std::string> command_with_windows_variables(
+    const std::vector<std::pair<std::string, std::string>>& variables) {
+  std::vector<std::string> command{kWine, "cmd", "/c"};
+  for (const auto& [name, value] : variables) {
+    command.push_back("set");
+    command.push_back(name + "=" + value + "&&");
+  }
+  std::string path = "Z:" + program_path();
+  std::replace(path.begin(), path.end(), '/', '\\');
+  command.push_back(path);
+  return command;
+}
+
+}  // namespace
+
 std::string program_shell_line() {
   const char* sharer = std::getenv("VORNEL10_WINDOWS_SHARER");
   if (driving_windows_program() && sharer != nullptr && *sharer != '\0') {
@@ -100,7 +121,11 @@ ProcessEnd run_program(const std::string& input, const ProcessOptions& options) 
   const std::string out = scratch_path("out");
   const std::string err = scratch_path("err");
   std::vector<std::string> argv = options.prefix;
-  for (const std::string& word : program_command()) argv.push_back(word);
+  const std::vector<std::string> command =
+      driving_windows_program() && !options.windows_environment.empty()
+          ? command_with_windows_variables(options.windows_environment)
+          : program_command();
+  argv.insert(argv.end(), command.begin(), command.end());
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");

@@ -38,6 +38,10 @@ struct ProcessOptions {
   std::string working_folder;
   // Variables set for the program ({"LANG", "C.UTF-8"}); an empty value removes the variable.
   std::vector<std::pair<std::string, std::string>> environment;
+  // Variables the Windows program gets from a cmd of wine's that starts it, for those that wine
+  // gives a value of its own at the start (USERPROFILE): the names and values hold no blank,
+  // nor do the arguments then. The Linux program ignores them.
+  std::vector<std::pair<std::string, std::string>> windows_environment;
 };
 
 // Runs the program with the input bytes on its standard input.
