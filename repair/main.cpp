@@ -120,9 +120,16 @@ int run(vornel::ConsoleBackend& backend, const std::optional<vornel::GivenPath>&
   vornel::Console console(backend.sink(), backend.keys(), errors);
   vornel::RecordFiles files(host, errors);
 
-  vornel::RunOutcome outcome = vornel::RunEnding(console, files, errors).run([&] {
-    vornel::run_notes_repair(console, files, errors, given_path, home_folder(host));
-  });
+#ifdef _WIN32
+  // The notices of an ending (input that ran out, a line refused) end in CR LF like the rest.
+  std::ostream& notices = vornel::console_text_stream(vornel::StandardStream::kError);
+#else
+  std::ostream& notices = std::cerr;
+#endif
+  vornel::RunOutcome outcome =
+      vornel::RunEnding(console, files, errors, vornel::kClosingPause, notices).run([&] {
+        vornel::run_notes_repair(console, files, errors, given_path, home_folder(host));
+      });
   backend.finish(console.screen());
   show_run_notes(errors.notes(), console, streams_charset());
   act_on_signals_left(outcome.signal);

@@ -112,7 +112,8 @@ TEST_P(NamedFolder, RepairAndCheckReachOnlyTheFolderNamed) {
   // A missing INDIV2.DAT that a repair would make: the check says that repair would not succeed.
   if (c.check_individuals > 0 || !c.created.empty()) {
     EXPECT_EQ(check.status, 1) << check.errors;
-    EXPECT_NE(check.output.find("Individuals: " + std::to_string(c.check_individuals) + "\n"),
+    EXPECT_NE(check.output.find(
+                  program_lines("Individuals: " + std::to_string(c.check_individuals) + "\n")),
               std::string::npos)
         << check.output;
   } else {
@@ -334,7 +335,7 @@ TEST_P(PastedPath, EachWayInFindsTheDataSetAndChangesOnlyItsNotes) {
   if (!c.repaired.empty()) {
     // On Windows the folder comes with its drive (Z: for the Linux root) and backslashes.
     std::string expected = (root_.path() / c.repaired).parent_path().string();
-    std::string folder = check.output.substr(0, check.output.find('\n'));
+    std::string folder = check.output.substr(0, check.output.find(program_lines("\n")));
     if (driving_windows_program()) std::replace(folder.begin(), folder.end(), '\\', '/');
     EXPECT_TRUE(folder.starts_with("Folder: ") && folder.ends_with(expected)) << check.output;
   }
@@ -585,9 +586,10 @@ TEST_P(UnspellableFolder, TheArgumentReachesThatDataSetAloneAndRepairsItExactly)
 
   ProcessEnd check = run("", {"--check", given});
   EXPECT_EQ(check.status, 1) << check.output << check.errors;
-  EXPECT_NE(check.output.find("Individuals: 3\n"), std::string::npos) << check.output;
+  EXPECT_NE(check.output.find(program_lines("Individuals: 3\n")), std::string::npos)
+      << check.output;
   auto folder_line = [](const ProcessEnd& end) {
-    std::string line = end.output.substr(0, end.output.find('\n'));
+    std::string line = end.output.substr(0, end.output.find(program_lines("\n")));
     if (driving_windows_program()) std::replace(line.begin(), line.end(), '\\', '/');
     return line;
   };

@@ -47,6 +47,10 @@ struct ProcessOptions {
 // Runs the program with the input bytes on its standard input.
 [[nodiscard]] ProcessEnd run_program(const std::string& input, const ProcessOptions& options = {});
 
+// Lines as the program writes its plain text (the check's report, the words after a run): each
+// LF as CR LF for the Windows program, as a Windows text file ends its lines; unchanged else.
+[[nodiscard]] std::string program_lines(const std::string& text);
+
 // Reads a whole file (empty when it cannot be read).
 [[nodiscard]] std::string file_text(const std::string& path);
 

@@ -70,7 +70,8 @@ TEST_P(ClosedStreams, EndAsInputThatEndsAtAKeyWait) {
       "cd " + folder.typed() + " && exec " + program_shell_line() + " " + c.redirections;
   EXPECT_EQ(shell_status(line), exit_status::kInputEnded) << "it hung or failed otherwise";
   if (c.notice) {
-    EXPECT_EQ(file_text(folder.typed() + "/err"), std::string(kInputEndedNotice) + "\n");
+    EXPECT_EQ(file_text(folder.typed() + "/err"),
+              program_lines(std::string(kInputEndedNotice) + "\n"));
   }
 }
 
