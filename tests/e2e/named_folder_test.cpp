@@ -483,6 +483,42 @@ TEST(NamedFolderOnWindows, AWindowsLiteralPathReachesTheFolderItself) {
   }
 }
 
+// Started in a folder whose drive letter is lower case ("cd z:\\..." in cmd, or a shortcut's
+// "Start in"), the Windows program finds the data set named relative to it, at the prompt, as
+// the argument and for --check, and repairs it alone.
+TEST(NamedFolderOnWindows, ACurrentFolderWithALowerCaseDriveLetterReachesTheDataSet) {
+  if (!driving_windows_program()) GTEST_SKIP() << "drive letters are Windows'";
+  testing_files::TempFolder root;
+  place(root.path(), {"work/paf", 3});
+  place(root.path(), {"paf", 4});
+  const Tree before = read_tree(root.path());
+  std::string current = "z:" + (root.path() / "work").string();
+  std::replace(current.begin(), current.end(), '/', '\\');
+  ProcessOptions options;
+  options.windows_working_folder = current;
+
+  options.arguments = {"--check", "paf"};
+  ProcessEnd check = run_program("", options);
+  EXPECT_EQ(check.status, 1) << check.output << check.errors;
+  EXPECT_NE(check.output.find(program_lines("Individuals: 3\n")), std::string::npos)
+      << check.output;
+  EXPECT_EQ(read_tree(root.path()), before) << "the check changed a file";
+
+  options.arguments = {};
+  ProcessEnd prompt = run_program("\npaf\nq\n", options);
+  EXPECT_NE(prompt.output.find("**** ALL DONE ****"), std::string::npos) << prompt.output;
+  const Tree after = read_tree(root.path());
+  for (const auto& [file, bytes] : before) {
+    EXPECT_EQ(after.at(file) != bytes, file == "work/paf/NOTES2.DAT") << file;
+  }
+
+  options.arguments = {"paf"};
+  ProcessEnd given = run_program("\nq\n", options);
+  EXPECT_EQ(given.status, 0) << given.errors;
+  EXPECT_NE(given.output.find("**** ALL DONE ****"), std::string::npos) << given.output;
+  EXPECT_EQ(read_tree(root.path()), after);
+}
+
 // Typed at the prompt on a UTF-8 terminal, an accented name reaches the folder of that name,
 // not one named by the code page 437 bytes of its letters.
 TEST(NamedFolderOnTheTerminal, AnAccentedNameTypedAtThePromptIsRepaired) {

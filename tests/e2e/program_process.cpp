@@ -79,13 +79,16 @@ std::vector<std::string> program_command() {
 
 namespace {
 
-// The Windows program started by wine's cmd after "set NAME=VALUE" for each variable; wine
-// gives a program it starts itself USERPROFILE and others of its own, a program cmd starts
-// keeps cmd's. The program's path on drive Z:, where wine has the Linux root.
-std::vector<std::string> command_with_windows_variables(
-    const std::vector<std::pair<std::string, std::string>>& variables) {
+// The Windows program started by wine's cmd, after "cd /d FOLDER" when a folder is given and
+// "set NAME=VALUE" for each variable; wine gives a program it starts itself USERPROFILE and
+// others of its own, a program cmd starts keeps cmd's. The program's path on drive Z:, where
+// wine has the Linux root.
+std::vector<std::string> command_through_cmd(const ProcessOptions& options) {
   std::vector<std::string> command{kWine, "cmd", "/c"};
-  for (const auto& [name, value] : variables) {
+  if (!options.windows_working_folder.empty()) {
+    command.insert(command.end(), {"cd", "/d", options.windows_working_folder + "&&"});
+  }
+  for (const auto& [name, value] : options.windows_environment) {
     command.push_back("set");
     command.push_back(name + "=" + value + "&&");
   }
@@ -132,8 +135,9 @@ ProcessEnd run_program(const std::string& input, const ProcessOptions& options) 
   const std::string err = scratch_path("err");
   std::vector<std::string> argv = options.prefix;
   const std::vector<std::string> command =
-      driving_windows_program() && !options.windows_environment.empty()
-          ? command_with_windows_variables(options.windows_environment)
+      driving_windows_program() &&
+              (!options.windows_environment.empty() || !options.windows_working_folder.empty())
+          ? command_through_cmd(options)
           : program_command();
   argv.insert(argv.end(), command.begin(), command.end());
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());

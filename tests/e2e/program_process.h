@@ -42,6 +42,9 @@ struct ProcessOptions {
   // gives a value of its own at the start (USERPROFILE): the names and values hold no blank,
   // nor do the arguments then. The Linux program ignores them.
   std::vector<std::pair<std::string, std::string>> windows_environment;
+  // Set: that cmd first changes to this folder, spelled as given ("z:\\tmp\\x"): the Windows
+  // program starts in it as a shortcut or cmd leaves it. Without a blank, as above.
+  std::string windows_working_folder;
 };
 
 // Runs the program with the input bytes on its standard input.
