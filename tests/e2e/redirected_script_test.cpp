@@ -223,7 +223,7 @@ TEST_P(Locales, TheEntryIsShownInTheLocalesSetAndTheAsciiPathRepaired) {
   ProcessEnd end = sets.run("x\n" + c.typed + "\nR\nsrv/paf\n", c.lang);
 
   EXPECT_EQ(end.status, 0);
-  EXPECT_EQ(end.errors, summary_of("srv/paf", sets.srv.set));
+  EXPECT_EQ(end.errors, program_lines(summary_of("srv/paf", sets.srv.set)));
   EXPECT_EQ(end.output, entries({c.shown}) + kPrompt + "srv/paf\r\n" + repair_of(sets.srv));
   EXPECT_EQ(dataset::read_data_set(sets.root.path() / "srv/paf").notes,
             dataset::expected_repair(sets.srv.set).notes);

@@ -146,7 +146,8 @@ TEST(CheckOntoAFullDisk, EndsWithStatus2AndSaysTheReportWasNotWritten) {
   const std::string line = "exec " + program_shell_line() + " --check " + folder.typed() +
                            " >/dev/full 2>" + folder.typed() + "/errors";
   EXPECT_EQ(shell_status(line), 2);
-  EXPECT_EQ(file_text(folder.typed() + "/errors"), "vornel10: the report could not be written\n");
+  EXPECT_EQ(file_text(folder.typed() + "/errors"),
+            program_lines("vornel10: the report could not be written\n"));
 }
 
 // The check's report into `head -c 10`, which goes away after ten bytes, with SIGPIPE at its
