@@ -26,7 +26,7 @@ RUN_PACKAGES  := cmake make g++ libncurses-dev
 # The tree is formatted with this major version of clang-format (tools/format.sh checks it).
 FORMAT_VERSION := 14
 TEST_PACKAGES := $(RUN_PACKAGES) pkg-config libgtest-dev tmux util-linux procps clang \
-                 man-db groff-base dpkg-dev lintian locales clang-format-$(FORMAT_VERSION)
+                 man-db groff-base dpkg-dev lintian locales strace clang-format-$(FORMAT_VERSION)
 
 # The generated makefiles run make inside make: without this every step prints the folders it
 # enters and leaves. cmake's "Built target" lines go too, so an up-to-date build says nothing.

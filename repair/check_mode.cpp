@@ -72,9 +72,9 @@ int differing_bytes(std::string_view before, std::string_view after) {
 
 class DataSetCheck : private ChainVisitor {
  public:
-  explicit DataSetCheck(HostFileSystem& host)
+  DataSetCheck(HostFileSystem& host, const HomeFolder& home)
       : host_(host),
-        home_(home_folder_of_environment(host.name_charset())),
+        home_(home),
         read_only_(host),
         files_(read_only_, errors_),
         reader_(files_, notes_, rewritten_, reading_) {}
@@ -135,7 +135,7 @@ class DataSetCheck : private ChainVisitor {
   bool take_another_reading(HeldDataSet& held, const Text& entry) {
     std::optional<Text> reading =
         host_path_ ? data_path_of_another_host_reading(held, files_, errors_, *host_path_,
-                                                       host_.name_charset())
+                                                       host_.name_charset(), home_)
                    : data_path_of_another_reading(held, files_, errors_, entry, home_);
     if (reading) data_path_ = *reading;
     return reading.has_value();
@@ -297,8 +297,8 @@ std::string folder_line(const std::string& folder, const HostCharset& names,
 }  // namespace
 
 CheckResult check_data_set(HostFileSystem& host, const Text& entry,
-                           const std::optional<std::string>& host_path) {
-  DataSetCheck check(host);
+                           const std::optional<std::string>& host_path, const HomeFolder& home) {
+  DataSetCheck check(host, home);
   try {
     CheckReport report = check.run(entry, host_path);
     return {std::move(report), {}, check.folder()};
@@ -309,14 +309,14 @@ CheckResult check_data_set(HostFileSystem& host, const Text& entry,
 
 int run_check(HostFileSystem& host, const Text& entry, const HostCharset& streams,
               std::ostream& out, std::ostream& errors, bool summary_only,
-              const std::optional<std::string>& host_path) {
+              const std::optional<std::string>& host_path, const HomeFolder& home) {
   // The data path in a line is shown in the streams' character set, as a transcript shows it.
   // Control bytes of a folder's name are shown escaped, so that they cannot act on a terminal.
   auto shown = [&](const Text& line) {
     const Text safe = shown_safely(line);
     return streams.to_host(safe).value_or(safe);
   };
-  CheckResult result = check_data_set(host, entry, host_path);
+  CheckResult result = check_data_set(host, entry, host_path, home);
   if (!result.report) {
     errors << "vornel10: " << shown(result.failure) << '\n';
     return kCheckUnreadable;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "repair/check_report.h"
+#include "repair/path_readings.h"
 #include "services/charset/host_charset.h"
 #include "services/files/host_file_system.h"
 #include "services/text.h"
@@ -27,10 +28,11 @@ struct CheckResult {
 
 // entry: the data path as it would be typed at the prompt; it goes through the same rules.
 // host_path: the host's own path that the entry stands for, when the entry cannot spell it
-// (path_readings.h). A missing INDIV2.DAT is a failure: a repair would create it, and there is
-// nothing to check.
+// (path_readings.h). home: the home folder for the readings of the path. A missing INDIV2.DAT is
+// a failure: a repair would create it, and there is nothing to check.
 [[nodiscard]] CheckResult check_data_set(HostFileSystem& host, const Text& entry,
-                                         const std::optional<std::string>& host_path = {});
+                                         const std::optional<std::string>& host_path = {},
+                                         const HomeFolder& home = {});
 
 // The whole check command: the report's lines on out, or "vornel10: " and the failure on
 // errors, both in the streams' character set (the locale's on Linux; UTF-8 on Windows, whose
@@ -39,7 +41,8 @@ struct CheckResult {
 // summary_only: the counts alone, without the folder and the findings.
 [[nodiscard]] int run_check(HostFileSystem& host, const Text& entry, const HostCharset& streams,
                             std::ostream& out, std::ostream& errors, bool summary_only = false,
-                            const std::optional<std::string>& host_path = {});
+                            const std::optional<std::string>& host_path = {},
+                            const HomeFolder& home = {});
 
 inline constexpr int kCheckUnreadable = 2;
 

@@ -108,6 +108,11 @@ int failed(const char* what) {
   return kFailedStatus;
 }
 
+// The home folder for the readings of a typed path, as the platform reads its variable.
+vornel::HomeFolder home_folder(vornel::HostFileSystem& host) {
+  return vornel::home_folder_of(vornel::home_folder_variable_value(), host.name_charset());
+}
+
 // The program proper, once the console can be shown.
 int run(vornel::ConsoleBackend& backend, const std::optional<vornel::GivenPath>& given_path) {
   vornel::NativeHostFileSystem host;
@@ -115,10 +120,16 @@ int run(vornel::ConsoleBackend& backend, const std::optional<vornel::GivenPath>&
   vornel::Console console(backend.sink(), backend.keys(), errors);
   vornel::RecordFiles files(host, errors);
 
-  vornel::RunOutcome outcome = vornel::RunEnding(console, files, errors).run([&] {
-    vornel::run_notes_repair(console, files, errors, given_path,
-                             vornel::home_folder_of_environment(host.name_charset()));
-  });
+#ifdef _WIN32
+  // The notices of an ending (input that ran out, a line refused) end in CR LF like the rest.
+  std::ostream& notices = vornel::console_text_stream(vornel::StandardStream::kError);
+#else
+  std::ostream& notices = std::cerr;
+#endif
+  vornel::RunOutcome outcome =
+      vornel::RunEnding(console, files, errors, vornel::kClosingPause, notices).run([&] {
+        vornel::run_notes_repair(console, files, errors, given_path, home_folder(host));
+      });
   backend.finish(console.screen());
   show_run_notes(errors.notes(), console, streams_charset());
   act_on_signals_left(outcome.signal);
@@ -172,13 +183,13 @@ int check(const vornel::Command& command) {
   std::ostream& out = vornel::console_text_stream(vornel::StandardStream::kOutput);
   std::ostream& errors = vornel::console_text_stream(vornel::StandardStream::kError);
   const int status = vornel::run_check(host, given->entry, streams_charset(), out, errors,
-                                       command.summary, given->host);
+                                       command.summary, given->host, home_folder(host));
   out.flush();
   errors.flush();
   return status;
 #else
   return vornel::run_check(host, given->entry, streams_charset(), std::cout, std::cerr,
-                           command.summary, given->host);
+                           command.summary, given->host, home_folder(host));
 #endif
 }
 

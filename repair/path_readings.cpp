@@ -3,7 +3,6 @@
 #include "repair/path_readings.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "repair/data_set_layout.h"
 #include "services/charset/cp437.h"
@@ -65,15 +64,6 @@ Text folder_of_data_file(const Text& text) {
 }
 
 }  // namespace
-
-std::string home_folder_variable_value() {
-#ifdef _WIN32
-  const char* value = std::getenv("USERPROFILE");
-#else
-  const char* value = std::getenv("HOME");
-#endif
-  return value != nullptr ? std::string(value) : std::string();
-}
 
 std::string_view home_folder_variable() {
 #ifdef _WIN32

@@ -5,8 +5,8 @@
 // "vornel10 PATH" and of "--check PATH") is the host's own path, shown at the path prompt by an
 // entry: a character that code page 437 lacks (a folder named Søren or 家谱, dropped on the
 // program) cannot stand in the entry, so it is shown as "?", and the host's path is kept beside
-// the entry to be used when the entry is taken unchanged. Pure: the home folder is given (but
-// for the reading of its variable).
+// the entry to be used when the entry is taken unchanged. Pure: the home folder is given (the
+// platform reads its variable).
 #pragma once
 
 #include <optional>
@@ -24,11 +24,11 @@ namespace vornel {
 struct HomeFolder {
   Text path;  // in the program's character set; empty when it is not known
   std::string_view variable = "$HOME";
+  // The same folder in the host's own names (the locale's bytes, UTF-8 on Windows), for the
+  // readings of a host path given whole; empty when it is not known.
+  std::string host_path = {};
 };
 
-// The home folder of the platform the program is built for, from its environment variable
-// (HOME, or USERPROFILE on Windows), in the host's own character set; empty when it is unset.
-[[nodiscard]] std::string home_folder_variable_value();
 // The spelling of the home folder's variable in a path on the platform built for.
 [[nodiscard]] std::string_view home_folder_variable();
 

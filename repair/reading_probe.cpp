@@ -48,13 +48,14 @@ std::optional<Text> data_path_of_another_reading(HeldDataSet& held, RecordFiles&
 std::optional<Text> data_path_of_another_host_reading(HeldDataSet& held, RecordFiles& files,
                                                       ErrorState& errors,
                                                       const std::string& host_path,
-                                                      const HostCharset& names) {
+                                                      const HostCharset& names,
+                                                      const HomeFolder& home) {
   if (files.any_open()) return std::nullopt;
   const ErrorState before = errors;
   // The readings work on bytes that are ASCII where it matters (quotes, blanks, separators,
   // the data files' names), so they read the host's own bytes as they read an entry.
-  const HomeFolder home{home_folder_variable_value(), home_folder_variable()};
-  const std::vector<Text> readings = path_readings(host_path, home);
+  const HomeFolder host_home{home.host_path, home.variable, home.host_path};
+  const std::vector<Text> readings = path_readings(host_path, host_home);
   for (std::size_t i = 1; i < readings.size(); ++i) {
     const std::optional<Text> shown = shown_form_of_host_path(readings[i], names);
     if (!shown) continue;
@@ -65,11 +66,11 @@ std::optional<Text> data_path_of_another_host_reading(HeldDataSet& held, RecordF
   return std::nullopt;
 }
 
-HomeFolder home_folder_of_environment(const HostCharset& names) {
-  const std::string value = home_folder_variable_value();
+HomeFolder home_folder_of(const std::string& host_value, const HostCharset& names) {
   HomeFolder home;
   home.variable = home_folder_variable();
-  if (auto typed = names.to_cp437(value)) home.path = *typed;
+  home.host_path = host_value;
+  if (auto typed = names.to_cp437(host_value)) home.path = *typed;
   return home;
 }
 

@@ -29,14 +29,13 @@ namespace vornel {
 // The same for a host path given whole (path_readings.h), which the entry could not spell: the
 // data path that shows the first reading of the host path after the path itself whose folder
 // passes the check, held as the folder that data path stands for; nullopt when none does.
-[[nodiscard]] std::optional<Text> data_path_of_another_host_reading(HeldDataSet& held,
-                                                                    RecordFiles& files,
-                                                                    ErrorState& errors,
-                                                                    const std::string& host_path,
-                                                                    const HostCharset& names);
+[[nodiscard]] std::optional<Text> data_path_of_another_host_reading(
+    HeldDataSet& held, RecordFiles& files, ErrorState& errors, const std::string& host_path,
+    const HostCharset& names, const HomeFolder& home);
 
-// The home folder as the readings use it, from the environment, turned from the host's names'
-// character set into the program's (empty when it cannot be).
-[[nodiscard]] HomeFolder home_folder_of_environment(const HostCharset& names);
+// The home folder as the readings use it, from the value of its variable in the host's names
+// (the platform's home_folder_variable_value), turned from the host's names' character set
+// into the program's (empty when it cannot be).
+[[nodiscard]] HomeFolder home_folder_of(const std::string& host_value, const HostCharset& names);
 
 }  // namespace vornel

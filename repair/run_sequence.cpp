@@ -129,8 +129,9 @@ class RunSequence {
 
   bool take_another_reading(HeldDataSet& held) {
     std::optional<Text> reading =
-        host_path_ ? data_path_of_another_host_reading(held, files_, errors_, *host_path_, names_)
-                   : data_path_of_another_reading(held, files_, errors_, entry_, home_);
+        host_path_
+            ? data_path_of_another_host_reading(held, files_, errors_, *host_path_, names_, home_)
+            : data_path_of_another_reading(held, files_, errors_, entry_, home_);
     if (reading) used_path_ = *reading;
     return reading.has_value();
   }

@@ -112,7 +112,8 @@ TEST_P(NamedFolder, RepairAndCheckReachOnlyTheFolderNamed) {
   // A missing INDIV2.DAT that a repair would make: the check says that repair would not succeed.
   if (c.check_individuals > 0 || !c.created.empty()) {
     EXPECT_EQ(check.status, 1) << check.errors;
-    EXPECT_NE(check.output.find("Individuals: " + std::to_string(c.check_individuals) + "\n"),
+    EXPECT_NE(check.output.find(
+                  program_lines("Individuals: " + std::to_string(c.check_individuals) + "\n")),
               std::string::npos)
         << check.output;
   } else {
@@ -334,7 +335,7 @@ TEST_P(PastedPath, EachWayInFindsTheDataSetAndChangesOnlyItsNotes) {
   if (!c.repaired.empty()) {
     // On Windows the folder comes with its drive (Z: for the Linux root) and backslashes.
     std::string expected = (root_.path() / c.repaired).parent_path().string();
-    std::string folder = check.output.substr(0, check.output.find('\n'));
+    std::string folder = check.output.substr(0, check.output.find(program_lines("\n")));
     if (driving_windows_program()) std::replace(folder.begin(), folder.end(), '\\', '/');
     EXPECT_TRUE(folder.starts_with("Folder: ") && folder.ends_with(expected)) << check.output;
   }
@@ -418,6 +419,47 @@ INSTANTIATE_TEST_SUITE_P(
                    ""}),
     CaseName{});
 
+// A home folder named with a letter beyond ASCII (HOME on Linux; USERPROFILE on Windows, read
+// there in UTF-16, as the ANSI code page's bytes would lose the letter): "~" reaches it typed at
+// the prompt, given as the argument and given to --check, and only its notes change.
+TEST(NamedFolderHome, AHomeFolderWithAnAccentedLetterIsReachedByTilde) {
+  testing_files::TempFolder root;
+  const std::string home_name = "J\xC3\xBCrgen";  // in UTF-8
+  place(root.path(), {home_name + "/paf", 3});
+  place(root.path(), {"paf", 4});
+  const Tree before = read_tree(root.path());
+  const std::string home = (root.path() / home_name).string();
+  std::string windows_home = "Z:" + home;
+  std::replace(windows_home.begin(), windows_home.end(), '/', '\\');
+  ProcessOptions options;
+  options.prefix = {"/usr/bin/env", "LC_ALL=C.UTF-8"};
+  options.working_folder = root.path().string();
+  options.environment = {{"HOME", home}};
+  options.windows_environment = {{"USERPROFILE", windows_home}};
+  const std::string typed = driving_windows_program() ? "~\\paf" : "~/paf";
+
+  options.arguments = {"--check", typed};
+  ProcessEnd check = run_program("", options);
+  EXPECT_EQ(check.status, 1) << check.output << check.errors;
+  EXPECT_NE(check.output.find("Individuals: 3"), std::string::npos) << check.output;
+  EXPECT_EQ(read_tree(root.path()), before) << "the check changed a file";
+
+  options.arguments = {};
+  ProcessEnd prompt = run_program("\n" + typed + "\nq\n", options);
+  EXPECT_NE(prompt.output.find("**** ALL DONE ****"), std::string::npos) << prompt.output;
+  const Tree after = read_tree(root.path());
+  for (const auto& [file, bytes] : before) {
+    EXPECT_EQ(after.at(file) != bytes, file == home_name + "/paf/NOTES2.DAT") << file;
+  }
+  EXPECT_EQ(after.size(), before.size()) << "a file was made";
+
+  options.arguments = {typed};
+  ProcessEnd given = run_program("\nq\n", options);
+  EXPECT_EQ(given.status, 0) << given.errors;
+  EXPECT_NE(given.output.find("**** ALL DONE ****"), std::string::npos) << given.output;
+  EXPECT_EQ(read_tree(root.path()), after);
+}
+
 // The Windows program takes a "\\?\" path as it stands: "\\?\Z:\...", with Z: wine's
 // drive of the root, reaches the folder itself, dots and all, never one of drive C:.
 TEST(NamedFolderOnWindows, AWindowsLiteralPathReachesTheFolderItself) {
@@ -439,6 +481,42 @@ TEST(NamedFolderOnWindows, AWindowsLiteralPathReachesTheFolderItself) {
   for (const auto& [file, bytes] : before) {
     EXPECT_EQ(after.at(file) != bytes, file == "Genealogy.bak/NOTES2.DAT") << file;
   }
+}
+
+// Started in a folder whose drive letter is lower case ("cd z:\\..." in cmd, or a shortcut's
+// "Start in"), the Windows program finds the data set named relative to it, at the prompt, as
+// the argument and for --check, and repairs it alone.
+TEST(NamedFolderOnWindows, ACurrentFolderWithALowerCaseDriveLetterReachesTheDataSet) {
+  if (!driving_windows_program()) GTEST_SKIP() << "drive letters are Windows'";
+  testing_files::TempFolder root;
+  place(root.path(), {"work/paf", 3});
+  place(root.path(), {"paf", 4});
+  const Tree before = read_tree(root.path());
+  std::string current = "z:" + (root.path() / "work").string();
+  std::replace(current.begin(), current.end(), '/', '\\');
+  ProcessOptions options;
+  options.windows_working_folder = current;
+
+  options.arguments = {"--check", "paf"};
+  ProcessEnd check = run_program("", options);
+  EXPECT_EQ(check.status, 1) << check.output << check.errors;
+  EXPECT_NE(check.output.find(program_lines("Individuals: 3\n")), std::string::npos)
+      << check.output;
+  EXPECT_EQ(read_tree(root.path()), before) << "the check changed a file";
+
+  options.arguments = {};
+  ProcessEnd prompt = run_program("\npaf\nq\n", options);
+  EXPECT_NE(prompt.output.find("**** ALL DONE ****"), std::string::npos) << prompt.output;
+  const Tree after = read_tree(root.path());
+  for (const auto& [file, bytes] : before) {
+    EXPECT_EQ(after.at(file) != bytes, file == "work/paf/NOTES2.DAT") << file;
+  }
+
+  options.arguments = {"paf"};
+  ProcessEnd given = run_program("\nq\n", options);
+  EXPECT_EQ(given.status, 0) << given.errors;
+  EXPECT_NE(given.output.find("**** ALL DONE ****"), std::string::npos) << given.output;
+  EXPECT_EQ(read_tree(root.path()), after);
 }
 
 // Typed at the prompt on a UTF-8 terminal, an accented name reaches the folder of that name,
@@ -544,9 +622,10 @@ TEST_P(UnspellableFolder, TheArgumentReachesThatDataSetAloneAndRepairsItExactly)
 
   ProcessEnd check = run("", {"--check", given});
   EXPECT_EQ(check.status, 1) << check.output << check.errors;
-  EXPECT_NE(check.output.find("Individuals: 3\n"), std::string::npos) << check.output;
+  EXPECT_NE(check.output.find(program_lines("Individuals: 3\n")), std::string::npos)
+      << check.output;
   auto folder_line = [](const ProcessEnd& end) {
-    std::string line = end.output.substr(0, end.output.find('\n'));
+    std::string line = end.output.substr(0, end.output.find(program_lines("\n")));
     if (driving_windows_program()) std::replace(line.begin(), line.end(), '\\', '/');
     return line;
   };

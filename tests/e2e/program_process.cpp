@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -76,6 +77,29 @@ std::vector<std::string> program_command() {
   return {program_path()};
 }
 
+namespace {
+
+// The Windows program started by wine's cmd, after "cd /d FOLDER" when a folder is given and
+// "set NAME=VALUE" for each variable; wine gives a program it starts itself USERPROFILE and
+// others of its own, a program cmd starts keeps cmd's. The program's path on drive Z:, where
+// wine has the Linux root.
+std::vector<std::string> command_through_cmd(const ProcessOptions& options) {
+  std::vector<std::string> command{kWine, "cmd", "/c"};
+  if (!options.windows_working_folder.empty()) {
+    command.insert(command.end(), {"cd", "/d", options.windows_working_folder + "&&"});
+  }
+  for (const auto& [name, value] : options.windows_environment) {
+    command.push_back("set");
+    command.push_back(name + "=" + value + "&&");
+  }
+  std::string path = "Z:" + program_path();
+  std::replace(path.begin(), path.end(), '/', '\\');
+  command.push_back(path);
+  return command;
+}
+
+}  // namespace
+
 std::string program_shell_line() {
   const char* sharer = std::getenv("VORNEL10_WINDOWS_SHARER");
   if (driving_windows_program() && sharer != nullptr && *sharer != '\0') {
@@ -91,6 +115,16 @@ std::string program_shell_line() {
   return line;
 }
 
+std::string program_lines(const std::string& text) {
+  if (!driving_windows_program()) return text;
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) lines += '\r';
+    lines += text[i];
+  }
+  return lines;
+}
+
 std::string file_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -100,7 +134,12 @@ ProcessEnd run_program(const std::string& input, const ProcessOptions& options) 
   const std::string out = scratch_path("out");
   const std::string err = scratch_path("err");
   std::vector<std::string> argv = options.prefix;
-  for (const std::string& word : program_command()) argv.push_back(word);
+  const std::vector<std::string> command =
+      driving_windows_program() &&
+              (!options.windows_environment.empty() || !options.windows_working_folder.empty())
+          ? command_through_cmd(options)
+          : program_command();
+  argv.insert(argv.end(), command.begin(), command.end());
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");

@@ -38,10 +38,21 @@ struct ProcessOptions {
   std::string working_folder;
   // Variables set for the program ({"LANG", "C.UTF-8"}); an empty value removes the variable.
   std::vector<std::pair<std::string, std::string>> environment;
+  // Variables the Windows program gets from a cmd of wine's that starts it, for those that wine
+  // gives a value of its own at the start (USERPROFILE): the names and values hold no blank,
+  // nor do the arguments then. The Linux program ignores them.
+  std::vector<std::pair<std::string, std::string>> windows_environment;
+  // Set: that cmd first changes to this folder, spelled as given ("z:\\tmp\\x"): the Windows
+  // program starts in it as a shortcut or cmd leaves it. Without a blank, as above.
+  std::string windows_working_folder;
 };
 
 // Runs the program with the input bytes on its standard input.
 [[nodiscard]] ProcessEnd run_program(const std::string& input, const ProcessOptions& options = {});
+
+// Lines as the program writes its plain text (the check's report, the words after a run): each
+// LF as CR LF for the Windows program, as a Windows text file ends its lines; unchanged else.
+[[nodiscard]] std::string program_lines(const std::string& text);
 
 // Reads a whole file (empty when it cannot be read).
 [[nodiscard]] std::string file_text(const std::string& path);

@@ -139,8 +139,8 @@ TEST_P(CheckCommandSet, NamesAnAccentedPathInTheStreamsSet) {
 
   const std::string shown = driving_windows_program() ? GetParam().shown_on_windows : "n\xC3\xA9";
   EXPECT_EQ(end.status, 2);
-  EXPECT_EQ(end.errors,
-            "vornel10: NOTES2.DAT in " + folder.typed() + "/" + shown + "\\: File not found\n");
+  EXPECT_EQ(end.errors, program_lines("vornel10: NOTES2.DAT in " + folder.typed() + "/" + shown +
+                                      "\\: File not found\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckCommandSet,

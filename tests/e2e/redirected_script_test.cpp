@@ -161,7 +161,7 @@ TEST_P(Scripts, RepairTheNamedSetOrNothing) {
   if (c.repaired == Repaired::kSrv) words = summary_of("srv/paf", sets.srv.set);
   if (c.repaired == Repaired::kV) words = summary_of("v/paf", sets.v.set);
   if (std::string(c.name) == "QuitAtTheChoice") words = "vornel10: Nothing was changed.\n";
-  EXPECT_EQ(end.errors, words);
+  EXPECT_EQ(end.errors, program_lines(words));
   if (c.report) {
     EXPECT_TRUE(end.output.starts_with(c.transcript(sets) + kNoResume)) << end.output;
     expect_no_resume_at_the_end(end.output);
@@ -223,7 +223,7 @@ TEST_P(Locales, TheEntryIsShownInTheLocalesSetAndTheAsciiPathRepaired) {
   ProcessEnd end = sets.run("x\n" + c.typed + "\nR\nsrv/paf\n", c.lang);
 
   EXPECT_EQ(end.status, 0);
-  EXPECT_EQ(end.errors, summary_of("srv/paf", sets.srv.set));
+  EXPECT_EQ(end.errors, program_lines(summary_of("srv/paf", sets.srv.set)));
   EXPECT_EQ(end.output, entries({c.shown}) + kPrompt + "srv/paf\r\n" + repair_of(sets.srv));
   EXPECT_EQ(dataset::read_data_set(sets.root.path() / "srv/paf").notes,
             dataset::expected_repair(sets.srv.set).notes);
@@ -294,7 +294,8 @@ TEST_P(RefusedLines, RefuseThePathLineWholeAndRepairNothing) {
               dataset::expected_repair(sets.srv.set).notes);
   } else {
     EXPECT_EQ(end.status, exit_status::kLineRefused);
-    EXPECT_EQ(end.errors, "vornel10: " + c.refusal + std::string(kLineRefusedEnd) + "\n");
+    EXPECT_EQ(end.errors,
+              program_lines("vornel10: " + c.refusal + std::string(kLineRefusedEnd) + "\n"));
     EXPECT_TRUE(end.output.ends_with(kPrompt)) << end.output;
     EXPECT_EQ(checksums_of(sets.root.path() / "srv/paf"), srv_before);
   }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -69,7 +70,8 @@ TEST_P(ClosedStreams, EndAsInputThatEndsAtAKeyWait) {
       "cd " + folder.typed() + " && exec " + program_shell_line() + " " + c.redirections;
   EXPECT_EQ(shell_status(line), exit_status::kInputEnded) << "it hung or failed otherwise";
   if (c.notice) {
-    EXPECT_EQ(file_text(folder.typed() + "/err"), std::string(kInputEndedNotice) + "\n");
+    EXPECT_EQ(file_text(folder.typed() + "/err"),
+              program_lines(std::string(kInputEndedNotice) + "\n"));
   }
 }
 
@@ -144,7 +146,8 @@ TEST(CheckOntoAFullDisk, EndsWithStatus2AndSaysTheReportWasNotWritten) {
   const std::string line = "exec " + program_shell_line() + " --check " + folder.typed() +
                            " >/dev/full 2>" + folder.typed() + "/errors";
   EXPECT_EQ(shell_status(line), 2);
-  EXPECT_EQ(file_text(folder.typed() + "/errors"), "vornel10: the report could not be written\n");
+  EXPECT_EQ(file_text(folder.typed() + "/errors"),
+            program_lines("vornel10: the report could not be written\n"));
 }
 
 // The check's report into `head -c 10`, which goes away after ten bytes, with SIGPIPE at its
@@ -170,6 +173,53 @@ TEST(CheckIntoHead, EndsWithStatus2AfterTheFirstBytesWhenHeadGoes) {
   EXPECT_EQ(file_text(dir + "/head"), "Folder: " + dir.substr(0, 2));
   EXPECT_EQ(file_text(dir + "/status"), "2\n") << "141 is death by SIGPIPE";
   EXPECT_EQ(file_text(dir + "/errors"), "vornel10: the report could not be written\n");
+}
+
+bool strace_available() {
+  return std::system("strace -qq -o /dev/null true >/dev/null 2>&1") == 0;
+}
+
+// The system calls of a traced run that write NOTES2.DAT or flush it to the medium, in order.
+std::vector<std::string> notes_file_calls(const std::string& trace) {
+  std::vector<std::string> calls;
+  std::size_t start = 0;
+  while (start < trace.size()) {
+    std::size_t end = trace.find('\n', start);
+    if (end == std::string::npos) end = trace.size();
+    const std::string line = trace.substr(start, end - start);
+    start = end + 1;
+    if (line.find("/NOTES2.DAT>") == std::string::npos) continue;
+    for (const char* call :
+         {"pwrite64(", "write(", "pwritev(", "writev(", "fsync(", "fdatasync("}) {
+      if (line.find(std::string(" ") + call) != std::string::npos) {
+        calls.push_back(std::string(call, std::string(call).size() - 1));
+        break;
+      }
+    }
+  }
+  return calls;
+}
+
+// The repair's flush of NOTES2.DAT reaches the system: a fsync or fdatasync of that file after
+// its last write, seen by strace (for the Windows program, FlushFileBuffers as wine carries it
+// out), so that "The changes are safely on the medium." is true.
+TEST(RepairFlush, ReachesTheSystemAfterTheLastWriteOfTheNotesFile) {
+  if (!strace_available()) GTEST_SKIP() << "strace is not installed or cannot trace here";
+  TempFolder folder;
+  write_set(folder, sample().set);
+  const std::string trace = folder.typed() + "/trace";
+  ProcessOptions options;
+  options.prefix = {"strace", "-f",  "-qq", "-y",
+                    "-o",     trace, "-e",  "trace=write,pwrite64,writev,pwritev,fsync,fdatasync"};
+  const ProcessEnd end = run_program("\n" + folder.typed() + "\nq\n", options);
+  ASSERT_EQ(end.status, 0) << end.output << end.errors;
+  ASSERT_NE(end.output.find("**** ALL DONE ****"), std::string::npos) << end.output;
+  const std::vector<std::string> calls = notes_file_calls(file_text(trace));
+  ASSERT_FALSE(calls.empty()) << "no write of NOTES2.DAT was traced";
+  EXPECT_TRUE(calls.back() == "fsync" || calls.back() == "fdatasync")
+      << "the last call on NOTES2.DAT is " << calls.back() << ", not a flush";
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "pwrite64"), calls.end())
+      << "the repair's writes did not reach the system";
 }
 
 // Under limits from too small to start to plenty: a status of 0 or 1 only with the whole

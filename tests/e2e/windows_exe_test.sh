@@ -146,6 +146,8 @@ tmux -L "$socket" kill-server 2>/dev/null || true
 # folder's own letters on the console; redirected into a file the line is UTF-8, and in code
 # page 437 bytes each such letter is "?". An empty folder of such a name is not found, in a
 # line that names it as the entry shows it.
+# Redirected, each of the report's lines ends in CR LF, as a Windows text file's lines do.
+cr=$(printf '\r')
 if [ -n "${VORNEL10_SAMPLE:-}" ]; then
   for named in 'Генеалогия ??????????' '家谱 ??'; do
     name=${named% *} unshown=${named#* }
@@ -159,14 +161,14 @@ if [ -n "${VORNEL10_SAMPLE:-}" ]; then
     tmux -L "$socket" kill-server 2>/dev/null || true
     env -u VORNEL10_CODE_PAGE /usr/lib/wine/wine64 "$exe" --check "$windows_work\\$name" \
       >"$work/report.txt" 2>&1 || true
-    head -n 1 "$work/report.txt" | grep -qxF "$folder_line" ||
+    head -n 1 "$work/report.txt" | grep -qxF "$folder_line$cr" ||
       fail "--check into a file named $name as: $(head -n 1 "$work/report.txt")"
     VORNEL10_CODE_PAGE=437 /usr/lib/wine/wine64 "$exe" --check "$windows_work\\$name" \
       >"$work/report.txt" 2>&1 || true
-    head -n 1 "$work/report.txt" | grep -qxF "Folder: $windows_work\\$unshown" ||
+    head -n 1 "$work/report.txt" | grep -qxF "Folder: $windows_work\\$unshown$cr" ||
       fail "--check in code page 437 bytes named $name as: $(head -n 1 "$work/report.txt")"
     piped=$(/usr/lib/wine/wine64 "$exe" --check "$windows_work\\$name" 2>&1 | head -n 1)
-    [ "$piped" = "Folder: $windows_work\\$unshown" ] ||
+    [ "$piped" = "Folder: $windows_work\\$unshown$cr" ] ||
       fail "--check into a pipe named $name as: $piped"
   done
 fi

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 
 #include "services/charset/host_charset.h"
@@ -52,6 +53,11 @@ bool locale_is_ascii() {
 
 HostCharset HostCharset::from_locale() {
   return of_locale_set(locale_is_ascii());
+}
+
+std::string home_folder_variable_value() {
+  const char* value = std::getenv("HOME");
+  return value != nullptr ? std::string(value) : std::string();
 }
 
 }  // namespace vornel

@@ -82,6 +82,17 @@ std::string file_text_of(const std::u32string& characters) {
   return text;
 }
 
+std::u32string with_windows_line_ends(const std::u32string& characters, char32_t previous) {
+  std::u32string lines;
+  lines.reserve(characters.size());
+  for (char32_t character : characters) {
+    if (character == U'\n' && previous != U'\r') lines.push_back(U'\r');
+    lines.push_back(character);
+    previous = character;
+  }
+  return lines;
+}
+
 std::string code_page_bytes_of(const std::u32string& characters) {
   std::string bytes;
   bytes.reserve(characters.size());

@@ -24,6 +24,12 @@ struct ConsoleCharacters {
 [[nodiscard]] std::wstring console_units_of(const std::u32string& characters);
 // The same characters in UTF-8, for a file that Notepad or PowerShell reads.
 [[nodiscard]] std::string file_text_of(const std::u32string& characters);
+// The characters with the line ends of a Windows text file: each LF that no CR comes before
+// gets one, so that Notepad and the console end the line where the report does. `previous`
+// is the character written just before these (0 at the start), so that a CR LF pair split
+// between two writes stays one line end.
+[[nodiscard]] std::u32string with_windows_line_ends(const std::u32string& characters,
+                                                    char32_t previous);
 // Each character's code page 437 byte, control codes as they are, and "?" for a character
 // that code page 437 lacks.
 [[nodiscard]] std::string code_page_bytes_of(const std::u32string& characters);

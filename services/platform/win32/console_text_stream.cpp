@@ -1,6 +1,6 @@
 // A stream buffer that takes UTF-8 text and writes it in what its handle takes: UTF-16 for the
-// console, UTF-8 for a file, code page 437 bytes for a pipe; and UTF-8 host text written to the
-// console as UTF-16, or as bytes to a redirection.
+// console, UTF-8 for a file, code page 437 bytes for a pipe, each line ending in CR LF; and UTF-8
+// host text written to the console as UTF-16, or as bytes to a redirection.
 #include "services/platform/win32/console_text_stream.h"
 
 #include <windows.h>
@@ -50,17 +50,20 @@ class ConsoleTextBuffer final : public std::streambuf {
     const ConsoleCharacters read = console_characters_of(pending_, whole);
     pending_.erase(0, read.bytes_read);
     if (handle_ == nullptr) return false;
+    // Lines end as in every Windows text file, redirected or on the console.
+    const std::u32string characters = with_windows_line_ends(read.characters, last_written_);
+    if (!characters.empty()) last_written_ = characters.back();
     switch (kind_) {
       case OutputKind::kConsole: {
-        const std::wstring units = console_units_of(read.characters);
+        const std::wstring units = console_units_of(characters);
         DWORD done = 0;
         return WriteConsoleW(handle_, units.data(), static_cast<DWORD>(units.size()), &done,
                              nullptr) != 0;
       }
       case OutputKind::kUtf8File:
-        return HandleOutput(handle_).write_all(file_text_of(read.characters));
+        return HandleOutput(handle_).write_all(file_text_of(characters));
       case OutputKind::kCodePageBytes:
-        return HandleOutput(handle_).write_all(code_page_bytes_of(read.characters));
+        return HandleOutput(handle_).write_all(code_page_bytes_of(characters));
     }
     return false;
   }
@@ -69,6 +72,7 @@ class ConsoleTextBuffer final : public std::streambuf {
   void* handle_;
   OutputKind kind_;
   std::string pending_;
+  char32_t last_written_ = 0;  // the character written last, for a line end split in two
 };
 
 // Flushed when the process ends normally, as std::cout is.

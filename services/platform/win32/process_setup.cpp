@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "services/charset/utf16.h"
@@ -44,6 +45,18 @@ std::vector<std::string> arguments_in_utf8(int argc, wchar_t** argv) {
     arguments.push_back(utf8_of_utf16(std::wstring_view(argv[i])).value_or("\xFF"));
   }
   return arguments;
+}
+
+std::string home_folder_variable_value() {
+  // The C run-time's narrow getenv gives the ANSI code page's bytes, which lose every letter
+  // outside it; the system's wide call gives the variable as the system holds it.
+  const DWORD needed = GetEnvironmentVariableW(L"USERPROFILE", nullptr, 0);
+  if (needed == 0) return {};
+  std::wstring value(needed, L'\0');
+  const DWORD length = GetEnvironmentVariableW(L"USERPROFILE", value.data(), needed);
+  if (length == 0 || length >= needed) return {};
+  value.resize(length);
+  return utf8_of_utf16(value).value_or(std::string());
 }
 
 }  // namespace vornel

@@ -1,5 +1,5 @@
 // The process-wide settings of a run on Windows, made by main before anything else, and the
-// command line as the program reads it.
+// command line and the home folder's variable as the program reads them.
 #pragma once
 
 #include <string>
@@ -18,5 +18,10 @@ void set_up_process();
 // surrogate) becomes bytes that are not valid UTF-8 either, so it is refused as a path would be
 // on Linux whose bytes are not valid in the locale's set.
 [[nodiscard]] std::vector<std::string> arguments_in_utf8(int argc, wchar_t** argv);
+
+// The home folder, USERPROFILE read in UTF-16 and given in UTF-8 like every host name, so that
+// a folder such as C:\Users\Søren is whole whatever the ANSI code page; empty when the
+// variable is unset or not valid UTF-16.
+[[nodiscard]] std::string home_folder_variable_value();
 
 }  // namespace vornel

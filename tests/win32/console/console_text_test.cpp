@@ -1,6 +1,6 @@
 // UTF-8 text for each kind of Windows output: the console's UTF-16, a file's UTF-8, code page
 // 437 bytes with "?" for what the code page lacks; ill-formed bytes read as "?", and a
-// character cut short between two writes kept for the next one.
+// character cut short between two writes kept for the next one; every line end CR LF.
 #include "services/platform/win32/console_text.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +63,33 @@ INSTANTIATE_TEST_SUITE_P(
                                  L"?a?b?\u00E9", "?a?b?\xC3\xA9", "?a?b?\x82"},
                       OutputCase{"CutShortAtTheEnd", "ab\xE5\xAE", L"ab?", "ab?", "ab?"}),
     [](const ::testing::TestParamInfo<OutputCase>& each) { return std::string(each.param.name); });
+
+// A report's lines end in LF inside the program; a Windows text file's end in CR LF.
+struct LineEndCase {
+  const char* name;
+  std::u32string characters;
+  char32_t previous;
+  std::u32string expected;
+};
+
+class WindowsLineEnds : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(WindowsLineEnds, EachLineEndsInOneCarriageReturnAndLineFeed) {
+  const LineEndCase& c = GetParam();
+  EXPECT_EQ(with_windows_line_ends(c.characters, c.previous), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsLineEnds,
+    ::testing::Values(LineEndCase{"LineFeedsAloneGetACarriageReturn", U"a\nb\n", 0, U"a\r\nb\r\n"},
+                      LineEndCase{"PairsStayPairs", U"a\r\nb\r\n", 0, U"a\r\nb\r\n"},
+                      LineEndCase{"ALineFeedFirstAfterACarriageReturnWrittenBefore", U"\nb", U'\r',
+                                  U"\nb"},
+                      LineEndCase{"ALineFeedFirstAfterOtherText", U"\nb", U'a', U"\r\nb"},
+                      LineEndCase{"EmptyLines", U"\n\n", 0, U"\r\n\r\n"},
+                      LineEndCase{"ACarriageReturnAloneStaysAlone", U"a\rb", 0, U"a\rb"},
+                      LineEndCase{"NoText", U"", U'\r', U""}),
+    [](const ::testing::TestParamInfo<LineEndCase>& each) { return std::string(each.param.name); });
 
 TEST(ConsoleTextPieces, ACharacterCutShortWaitsForTheRestOfItsBytes) {
   const std::string text = "Z:\\\xE5\xAE\xB6\xE8\xB0\xB1";
