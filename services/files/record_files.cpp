@@ -1,6 +1,7 @@
 // Record files: opening, file length, closing, and the bookkeeping of the open-file entries.
 #include "services/files/record_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <limits>
@@ -122,9 +123,23 @@ void RecordFiles::open_existing_file(const Text& mode, std::int16_t number, cons
 
 namespace {
 
-// The folder of a normalised name: everything before its last backslash.
-Text folder_of(const Text& normalised) {
-  return normalised.substr(0, normalised.rfind('\\'));
+// The folder of a normalised name: its drive (or root of its own) and all but its last
+// component.
+NormalisedName folder_of(NormalisedName name) {
+  name.components.pop_back();
+  return name;
+}
+
+// True when the name is one entry in the folder: the same root, and the same folders in the
+// same forms.
+bool lies_in(const NormalisedName& folder, const NormalisedName& name) {
+  if (name.drive != folder.drive || ascii_upper(name.own_root) != ascii_upper(folder.own_root) ||
+      name.components.size() != folder.components.size() + 1) {
+    return false;
+  }
+  return std::equal(
+      folder.components.begin(), folder.components.end(), name.components.begin(),
+      [](const NameComponent& a, const NameComponent& b) { return a.form == b.form; });
 }
 
 // A host path split into its folder and its last entry ("/" and "C:/" keep their slash).
@@ -137,9 +152,10 @@ std::pair<std::string, std::string> split_host_path(const std::string& path) {
 
 }  // namespace
 
-RecordFiles::Place RecordFiles::place_of(HostNames& names, const NormalisedName& normalised,
+RecordFiles::Place RecordFiles::place_of(HostNames& names, const NameToOpen& name,
                                          FileAction action) {
-  if (held_ && held_->name == folder_of(normalised.name)) {
+  const NormalisedName& normalised = name.name;
+  if (name.in_held_folder) {
     HostPath entry = names.locate_in_folder(held_->handle->fd(), held_->path, normalised);
     if (entry.refusal) raise_error(error_number_for(*entry.refusal, action));
     return {
@@ -156,21 +172,28 @@ RecordFiles::Place RecordFiles::place_of(HostNames& names, const NormalisedName&
   return {folder, {folder->fd(), entry, create_entry}};
 }
 
-NormalisedName RecordFiles::normalise(HostNames& names, const Text& name) const {
+RecordFiles::NameToOpen RecordFiles::normalise(HostNames& names, const Text& name) const {
   if (held_ && held_->stands_for && name.size() > held_->stands_for->size() &&
       name.starts_with(*held_->stands_for)) {
-    const Text entry = name.substr(held_->stands_for->size());
+    const Text& folder = *held_->stands_for;
+    const Text entry = name.substr(folder.size());
     if (entry.find_first_of("\\/") == Text::npos) {
-      // The entry is judged as a name at a root, so that the folder's own name plays no part.
-      NormalisedName alone =
-          normalise_dos_name("C:\\" + entry, 'C', [](char) { return std::optional<Text>(); });
-      if (alone.error != 0) return alone;
-      if (alone.components.size() != 1) return {{}, error::kBadFileName, {}};
-      alone.name = held_->name + alone.name.substr(2);
-      return alone;
+      // The entry is judged as a name at a root, so that the folder's own name plays no part;
+      // it keeps the drive the folder's data path names.
+      const char named = folder.size() >= 2 && folder[1] == ':' ? ascii_upper(folder[0]) : '\0';
+      const char drive = named >= 'A' && named <= 'Z' ? named : drives_.current_drive();
+      NormalisedName alone = normalise_dos_name(Text{drive, ':', '\\'} + entry, drive,
+                                                [](char) { return std::optional<Text>(); });
+      if (alone.error != 0) return {std::move(alone)};
+      if (alone.components.size() != 1) return {{{}, error::kBadFileName, {}}};
+      alone.name = folder + alone.components.back().form;
+      return {std::move(alone), true};
     }
   }
-  return names.normalise(name);
+  NormalisedName normalised = names.normalise(name);
+  const bool in_held_folder =
+      normalised.error == 0 && held_ && held_->name && lies_in(*held_->name, normalised);
+  return {std::move(normalised), in_held_folder};
 }
 
 std::shared_ptr<RecordFiles::FolderHandle> RecordFiles::open_folder(const std::string& path,
@@ -198,10 +221,10 @@ void RecordFiles::open(const Text& mode, std::int16_t number, const Text& name,
   std::optional<HostNames> own_names;
   HostNames& names = held_ ? *held_->names : own_names.emplace(host_, drives_);
   bool device = names_device(name);
-  NormalisedName normalised;
+  NameToOpen to_open;
   if (!device) {
-    normalised = normalise(names, name);
-    if (normalised.error != 0) raise_error(normalised.error);
+    to_open = normalise(names, name);
+    if (to_open.name.error != 0) raise_error(to_open.name.error);
   }
   if (number < 1 || number > kHighestFileNumber) raise_error(error::kBadFileNameOrNumber);
   if (find(number) != nullptr) raise_error(error::kFileAlreadyOpen);
@@ -212,10 +235,10 @@ void RecordFiles::open(const Text& mode, std::int16_t number, const Text& name,
 
   // The root of a drive is a folder: it opens as no file, and a random open must not make one
   // where the drive's folder is missing.
-  if (split_normalised_name(normalised.name).components.empty()) {
+  if (to_open.name.components.empty()) {
     raise_error(error_number_for(Refusal::kAccessDenied, open_action(file_mode)));
   }
-  Place place = place_of(names, normalised, open_action(file_mode));
+  Place place = place_of(names, to_open, open_action(file_mode));
   HostOpen opened = open_on_host(host_, place.at, file_mode, missing);
   if (opened.error != 0) raise_error(opened.error);
 
@@ -224,7 +247,6 @@ void RecordFiles::open(const Text& mode, std::int16_t number, const Text& name,
   file.fd = opened.fd;
   file.character_device = opened.character_device;
   file.record_length = record_length;
-  file.name = std::move(normalised.name);
   // The file keeps its folder only when that is the one held: any other is closed again now.
   if (held_ && place.folder == held_->handle) file.folder = std::move(place.folder);
   file.entry = opened.created ? place.at.create_entry : place.at.entry;
@@ -244,7 +266,7 @@ void RecordFiles::hold_folder(const Text& name, const Site& where) {
   names->keep_listings();
   NormalisedName normalised = names->normalise(name);
   if (normalised.error != 0) raise_error(normalised.error);
-  if (split_normalised_name(normalised.name).components.empty()) {
+  if (normalised.components.empty()) {
     raise_error(error_number_for(Refusal::kAccessDenied, FileAction::kOpenInput));
   }
   held_.reset();
@@ -255,7 +277,7 @@ void RecordFiles::hold_folder(const Text& name, const Site& where) {
         *path.refusal == Refusal::kFileMissing ? Refusal::kPathMissing : *path.refusal;
     raise_error(error_number_for(refusal, FileAction::kOpenInput));
   }
-  held_ = HeldFolder{open_folder(path.path, FileAction::kOpenInput), folder_of(normalised.name),
+  held_ = HeldFolder{open_folder(path.path, FileAction::kOpenInput), folder_of(normalised),
                      path.path, std::nullopt, std::move(names)};
 }
 
@@ -279,12 +301,11 @@ void RecordFiles::hold_host_folder(const std::string& given_path, const Text& fo
   errors_.note_operation(where);
   held_.reset();
   const std::string host_path = from_working_directory(host_, given_path);
-  // Its name is empty, which no name of a drive's folder normalises to: only the names in it
-  // that begin with `folder` reach it.
+  // It has no name of a drive's folder: only the names in it that begin with `folder` reach it.
   auto names = std::make_unique<HostNames>(host_, drives_);
   names->keep_listings();
-  held_ = HeldFolder{open_folder(host_path, FileAction::kOpenInput), Text(), host_path, folder,
-                     std::move(names)};
+  held_ = HeldFolder{open_folder(host_path, FileAction::kOpenInput), std::nullopt, host_path,
+                     folder, std::move(names)};
 }
 
 std::optional<std::string> RecordFiles::held_folder_path() const {

@@ -129,12 +129,20 @@ class RecordFiles {
     int fd_;
   };
 
+  // A name to open as normalised, and whether it lies in the held folder.
+  struct NameToOpen {
+    NormalisedName name;
+    bool in_held_folder = false;
+  };
+
   // The folder the record files hold, its name as normalised (drive and folders), and the
   // lookup that found it, which keeps the listings it read: every later open in the folder
   // finds its name without listing a folder again.
   struct HeldFolder {
     std::shared_ptr<FolderHandle> handle;
-    Text name;
+    // Its drive and folders; none for a folder held by its host path, which no name of a
+    // drive's folder reaches.
+    std::optional<NormalisedName> name;
     std::string path;  // on the host
     // For a folder held by its host path: the data path it stands for.
     std::optional<Text> stands_for = std::nullopt;
@@ -147,7 +155,6 @@ class RecordFiles {
     int fd = -1;
     bool character_device = false;
     std::int16_t record_length = kDefaultRecordLength;
-    Text name;  // as normalised at open
     std::shared_ptr<RecordBuffer> buffer;
     std::shared_ptr<FolderHandle> folder;  // the folder it was opened in
     std::string entry;                     // its entry there
@@ -190,10 +197,11 @@ class RecordFiles {
   [[nodiscard]] std::uint16_t refused(const OpenFile& file, int error, FileAction action) const;
   // The folder of a name, opened to open the file in (or the held folder, when the name lies
   // there), and the file's entries in it. Raises the error of a name that cannot be found.
-  Place place_of(HostNames& names, const NormalisedName& normalised, FileAction action);
+  Place place_of(HostNames& names, const NameToOpen& name, FileAction action);
   // The normalised name of a name given to open: a name in a folder held by its host path is
-  // that folder's entry, judged alone; any other is looked up from its drive.
-  [[nodiscard]] NormalisedName normalise(HostNames& names, const Text& name) const;
+  // that folder's entry, judged alone; any other is looked up from its drive, and lies in the
+  // held folder when it is one entry in the same folders of the same drive.
+  [[nodiscard]] NameToOpen normalise(HostNames& names, const Text& name) const;
   // Opens the folder at the host path to hold it, raising the error of a folder not there.
   std::shared_ptr<FolderHandle> open_folder(const std::string& path, FileAction action);
 
