@@ -216,21 +216,6 @@ std::optional<OwnRoot> own_root_of(std::string_view name) {
   return root;
 }
 
-DosPath split_normalised_name(std::string_view normalised) {
-  DosPath path;
-  if (auto root = own_root_of(normalised)) {
-    path.own_root = root->dos_form;
-    normalised = root->rest;
-  } else if (normalised.size() >= 2 && normalised[1] == ':') {
-    path.drive = normalised[0];
-    normalised.remove_prefix(2);
-  }
-  for (std::string_view piece : split_at_separators(normalised)) {
-    if (!piece.empty()) path.components.emplace_back(piece);
-  }
-  return path;
-}
-
 bool names_device(std::string_view name) {
   if (name.size() < 5 || name[4] != ':') return false;
   Text letters = ascii_upper(name.substr(0, 4));

@@ -78,15 +78,6 @@ struct OwnRoot {
 // True when the name begins with two separators.
 [[nodiscard]] bool starts_at_own_root(std::string_view name);
 
-// A normalised name taken apart: its drive letter (or the root of its own, for a name that
-// begins "\\") and its components after the root.
-struct DosPath {
-  char drive = 'C';
-  Text own_root;  // the DOS form of the root of its own; empty for a drive's name
-  std::vector<Text> components;
-};
-[[nodiscard]] DosPath split_normalised_name(std::string_view normalised);
-
 // True when the name is one of the DOS device names (KYBD:, SCRN:, CONS:, COM1:, COM2:,
 // LPT1:, LPT2:, LPT3:, PIPE:), a colon in fifth place after the four letters in either case.
 [[nodiscard]] bool names_device(std::string_view name);

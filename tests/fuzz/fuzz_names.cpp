@@ -25,6 +25,7 @@
 #include "services/model/dos_names.h"
 #include "services/runtime/error_state.h"
 #include "services/runtime/run_error.h"
+#include "services/text_split.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/support/memory_host_file_system.h"
 
@@ -34,6 +35,29 @@ namespace {
 constexpr std::size_t kLongestName = 129;
 constexpr std::size_t kMostEntries = 64;
 constexpr std::string_view kForbidden = "\"+,:;<=>[]|\\/";
+
+// A normalised name taken apart: its drive letter (or the root of its own, for a name that
+// begins "\\") and its components after the root.
+struct DosPath {
+  char drive = 'C';
+  Text own_root;  // the DOS form of the root of its own; empty for a drive's name
+  std::vector<Text> components;
+};
+DosPath split_normalised_name(std::string_view normalised) {
+  DosPath path;
+  if (auto root = own_root_of(normalised)) {
+    path.own_root = root->dos_form;
+    normalised = root->rest;
+  } else if (normalised.size() >= 2 && normalised[1] == ':') {
+    path.drive = normalised[0];
+    normalised.remove_prefix(2);
+  }
+  auto separator = [](char c) { return c == '\\' || c == '/'; };
+  for (std::string_view piece : split_text(normalised, separator)) {
+    if (!piece.empty()) path.components.emplace_back(piece);
+  }
+  return path;
+}
 
 std::vector<std::string> host_pieces(std::string_view path) {
   std::vector<std::string> pieces;
