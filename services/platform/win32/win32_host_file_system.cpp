@@ -20,50 +20,15 @@ namespace vornel {
 
 namespace {
 
-// The table's own numbers are the system's.
-static_assert(windows_error::kFileNotFound == ERROR_FILE_NOT_FOUND);
-static_assert(windows_error::kPathNotFound == ERROR_PATH_NOT_FOUND);
-static_assert(windows_error::kTooManyOpenFiles == ERROR_TOO_MANY_OPEN_FILES);
-static_assert(windows_error::kAccessDenied == ERROR_ACCESS_DENIED);
-static_assert(windows_error::kInvalidHandle == ERROR_INVALID_HANDLE);
-static_assert(windows_error::kInvalidDrive == ERROR_INVALID_DRIVE);
-static_assert(windows_error::kNoMoreFiles == ERROR_NO_MORE_FILES);
-static_assert(windows_error::kWriteProtect == ERROR_WRITE_PROTECT);
-static_assert(windows_error::kBadUnit == ERROR_BAD_UNIT);
-static_assert(windows_error::kNotReady == ERROR_NOT_READY);
-static_assert(windows_error::kCrc == ERROR_CRC);
-static_assert(windows_error::kSeek == ERROR_SEEK);
-static_assert(windows_error::kSectorNotFound == ERROR_SECTOR_NOT_FOUND);
-static_assert(windows_error::kWriteFault == ERROR_WRITE_FAULT);
-static_assert(windows_error::kReadFault == ERROR_READ_FAULT);
-static_assert(windows_error::kGenFailure == ERROR_GEN_FAILURE);
-static_assert(windows_error::kSharingViolation == ERROR_SHARING_VIOLATION);
-static_assert(windows_error::kLockViolation == ERROR_LOCK_VIOLATION);
-static_assert(windows_error::kWrongDisk == ERROR_WRONG_DISK);
-static_assert(windows_error::kSharingBufferExceeded == ERROR_SHARING_BUFFER_EXCEEDED);
-static_assert(windows_error::kHandleEof == ERROR_HANDLE_EOF);
-static_assert(windows_error::kHandleDiskFull == ERROR_HANDLE_DISK_FULL);
-static_assert(windows_error::kBadNetPath == ERROR_BAD_NETPATH);
-static_assert(windows_error::kDevNotExist == ERROR_DEV_NOT_EXIST);
-static_assert(windows_error::kNetworkAccessDenied == ERROR_NETWORK_ACCESS_DENIED);
-static_assert(windows_error::kBadNetName == ERROR_BAD_NET_NAME);
-static_assert(windows_error::kFileExists == ERROR_FILE_EXISTS);
-static_assert(windows_error::kInvalidParameter == ERROR_INVALID_PARAMETER);
-static_assert(windows_error::kDiskFull == ERROR_DISK_FULL);
-static_assert(windows_error::kInvalidName == ERROR_INVALID_NAME);
-static_assert(windows_error::kNegativeSeek == ERROR_NEGATIVE_SEEK);
-static_assert(windows_error::kBadPathname == ERROR_BAD_PATHNAME);
-static_assert(windows_error::kAlreadyExists == ERROR_ALREADY_EXISTS);
-static_assert(windows_error::kFilenameExcedRange == ERROR_FILENAME_EXCED_RANGE);
-static_assert(windows_error::kDirectory == ERROR_DIRECTORY);
-static_assert(windows_error::kDeletePending == ERROR_DELETE_PENDING);
-static_assert(windows_error::kOperationAborted == ERROR_OPERATION_ABORTED);
-static_assert(windows_error::kNoMediaInDrive == ERROR_NO_MEDIA_IN_DRIVE);
-static_assert(windows_error::kIoDevice == ERROR_IO_DEVICE);
-static_assert(windows_error::kDeviceNotConnected == ERROR_DEVICE_NOT_CONNECTED);
-static_assert(windows_error::kCantAccessFile == ERROR_CANT_ACCESS_FILE);
-static_assert(windows_error::kCantResolveFilename == ERROR_CANT_RESOLVE_FILENAME);
-static_assert(windows_error::kUnrecognizedMedia == ERROR_UNRECOGNIZED_MEDIA);
+// The list's own numbers are the system's. The cross-compiler's headers lack the name of the
+// quota code; its documented number stands in for it there.
+#ifndef ERROR_DISK_QUOTA_EXCEEDED
+#define ERROR_DISK_QUOTA_EXCEEDED 1295
+#endif
+#define VORNEL_WINDOWS_ERROR_CHECK(constant, name, number, error) \
+  static_assert(windows_error::constant == name);
+VORNEL_WINDOWS_ERRORS(VORNEL_WINDOWS_ERROR_CHECK)
+#undef VORNEL_WINDOWS_ERROR_CHECK
 
 // The first descriptor, above the numbers of the standard streams, as on POSIX.
 constexpr int kFirstDescriptor = 3;

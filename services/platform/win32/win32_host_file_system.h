@@ -1,6 +1,6 @@
 // The real host file system on Windows: one system call per operation (a listing is one
 // FindFirstFileW/FindNextFileW round), names in UTF-8 inside the program and UTF-16 at the
-// system, errors read through the one table of Windows codes (services/files/windows_errors.h).
+// system, errors read through the one list of Windows codes (services/files/windows_errors.h).
 #pragma once
 
 #include <cstddef>
