@@ -9,6 +9,7 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,28 @@ vornel::HomeFolder home_folder(vornel::HostFileSystem& host) {
   return vornel::home_folder_of(vornel::home_folder_variable_value(), host.name_charset());
 }
 
+#ifdef _WIN32
+// Standard error's text stream, reached only at the first notice written.
+class NoticesOnDemand final : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    return stream().rdbuf()->sputc(traits_type::to_char_type(c));
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    return stream().rdbuf()->sputn(text, count);
+  }
+  int sync() override { return used_ ? stream().rdbuf()->pubsync() : 0; }
+
+ private:
+  std::ostream& stream() {
+    used_ = true;
+    return vornel::console_text_stream(vornel::StandardStream::kError);
+  }
+  bool used_ = false;
+};
+#endif
+
 // The program proper, once the console can be shown.
 int run(vornel::ConsoleBackend& backend, const std::optional<vornel::GivenPath>& given_path) {
   vornel::NativeHostFileSystem host;
@@ -122,7 +145,10 @@ int run(vornel::ConsoleBackend& backend, const std::optional<vornel::GivenPath>&
 
 #ifdef _WIN32
   // The notices of an ending (input that ran out, a line refused) end in CR LF like the rest.
-  std::ostream& notices = vornel::console_text_stream(vornel::StandardStream::kError);
+  // The text stream is made only when a notice is written: made at every start, it was torn
+  // down at the exit of a run a break ended, and that exit then sometimes crashed.
+  NoticesOnDemand notices_buffer;
+  std::ostream notices(&notices_buffer);
 #else
   std::ostream& notices = std::cerr;
 #endif
