@@ -13,31 +13,11 @@ RecordChannel::RecordChannel(RecordFiles& files, std::int16_t number)
   buffer_ = file->buffer;
 }
 
-RecordFiles::OpenFile& RecordChannel::file() {
-  if (buffer_ != nullptr && buffer_->open) [[likely]] {
-    return *file_;
-  }
-  return take();
-}
-
 RecordFiles::OpenFile& RecordChannel::take() {
   RecordFiles::OpenFile& file = files_.random_file(number_);
   file_ = &file;
   buffer_ = file.buffer;
   return file;
-}
-
-// The one positioned call of read_record straight into the buffer; only a transfer that moves
-// less than the record, or fails, goes on to the rest of read_record's handling.
-std::string_view RecordChannel::read(std::int32_t record, const Site& where) {
-  files_.errors_.note_operation(where);
-  if (record < 1) raise_error(error::kBadRecordNumber);
-  RecordFiles::OpenFile& open = file();
-  const std::int64_t position = RecordFiles::record_position(record, open.record_length);
-  Text& bytes = buffer_->bytes;
-  const std::int64_t n = files_.host_.pread(open.fd, bytes.data(), bytes.size(), position);
-  if (n != static_cast<std::int64_t>(bytes.size())) files_.finish_read(open, position, n);
-  return bytes;
 }
 
 std::span<char> RecordChannel::bytes() const {

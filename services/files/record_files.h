@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "services/files/host_names.h"
 #include "services/files/text_var.h"
 #include "services/runtime/error_state.h"
+#include "services/runtime/run_error.h"
 #include "services/text.h"
 
 namespace vornel {
@@ -175,7 +177,13 @@ class RecordFiles {
             MissingFile missing, const Site& where);
 
   // The byte position of record n, which must fit in a signed 32-bit number.
-  static std::int64_t record_position(std::int32_t record, std::int16_t record_length);
+  static std::int64_t record_position(std::int32_t record, std::int16_t record_length) {
+    const std::int64_t position = (std::int64_t{record} - 1) * record_length;
+    if (position > std::numeric_limits<std::int32_t>::max()) [[unlikely]] {
+      raise_error(error::kBadRecordNumber);
+    }
+    return position;
+  }
   // The file open under the number, or nullptr (also for numbers outside 1 to 255).
   OpenFile* find(std::int16_t number);
   [[nodiscard]] const OpenFile* find(std::int16_t number) const;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <limits>
 
 #include "services/files/record_files.h"
 #include "services/runtime/run_error.h"
@@ -21,12 +20,6 @@ bool is_no_room(std::int64_t result) {
 }
 
 }  // namespace
-
-std::int64_t RecordFiles::record_position(std::int32_t record, std::int16_t record_length) {
-  std::int64_t position = (static_cast<std::int64_t>(record) - 1) * record_length;
-  if (position > std::numeric_limits<std::int32_t>::max()) raise_error(error::kBadRecordNumber);
-  return position;
-}
 
 void RecordFiles::read_record(std::int16_t number, std::int32_t record, const Site& where) {
   errors_.note_operation(where);

@@ -22,12 +22,6 @@ CodePlace code_place_of(const Site& site) {
   return {block, position};
 }
 
-void ErrorState::note_operation(const Site& where) {
-  site_ = where;
-  honour_stop_request();
-  if (!ending_) throw_if_interrupted();
-}
-
 bool ErrorState::offer_to_trap(std::uint16_t number) {
   error_number_ = number;
   if (!trap_armed_ || handler_active_) return false;

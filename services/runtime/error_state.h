@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/runtime/interrupts.h"
 #include "services/text.h"
 
 namespace vornel {
@@ -110,8 +111,13 @@ class ErrorState {
   // The program marks the start of each of its numbered statements.
   void begin_statement(std::uint16_t number) { statement_ = number; }
   // Every service operation notes its caller's place before it acts, and ends the run here
-  // (throwing Interrupted) when a terminating signal has come from outside.
-  void note_operation(const Site& where);
+  // (throwing Interrupted) when a terminating signal has come from outside. Inline: the pass
+  // makes one for each record it reads.
+  void note_operation(const Site& where) {
+    site_ = where;
+    honour_stop_request();
+    if (!ending_) throw_if_interrupted();
+  }
   // From here on the run is ending: operations are still noted, but a pending signal no longer
   // throws, so that the ending can close every file before it acts on the signal.
   void begin_end_of_run() { ending_ = true; }

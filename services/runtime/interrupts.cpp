@@ -7,14 +7,15 @@
 
 namespace vornel {
 
-namespace {
-
 // Set by a signal handler on POSIX and by the console control handler's own thread on Windows:
 // atomics, lock-free, so both a handler and another thread may set them and main sees it.
-std::atomic<int> g_signal{0};
+std::atomic<int> signal_flags::terminating{0};
+std::atomic<bool> signal_flags::stop_requested{false};
+
+namespace {
+
 std::atomic<bool> g_resized{false};
 std::atomic<bool> g_continued{false};
-std::atomic<bool> g_stop_requested{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 void (*g_stop_action)() = nullptr;
 
@@ -22,7 +23,7 @@ void (*g_stop_action)() = nullptr;
 
 void note_terminating_signal(int signal) {
   int none = 0;
-  g_signal.compare_exchange_strong(none, signal);
+  signal_flags::terminating.compare_exchange_strong(none, signal);
 }
 
 void note_resize() {
@@ -34,7 +35,7 @@ void note_continued() {
 }
 
 void note_stop_request() {
-  g_stop_requested.store(true);
+  signal_flags::stop_requested.store(true);
 }
 
 bool take_continued() {
@@ -45,20 +46,13 @@ void set_stop_action(void (*action)()) {
   g_stop_action = action;
 }
 
-void honour_stop_request() {
-  // Every service operation asks: a plain load first, so that only a stop that came pays for
-  // the exchange that takes it.
-  if (!g_stop_requested.load(std::memory_order_relaxed)) return;
-  if (!g_stop_requested.exchange(false)) return;
+void take_stop_request() {
+  if (!signal_flags::stop_requested.exchange(false)) return;
   if (g_stop_action != nullptr) g_stop_action();
 }
 
-int pending_interrupt() {
-  return g_signal.load();
-}
-
-void throw_if_interrupted() {
-  if (const int signal = g_signal.load(); signal != 0) throw Interrupted{signal};
+void throw_interrupted(int signal) {
+  throw Interrupted{signal};
 }
 
 bool take_resize() {
