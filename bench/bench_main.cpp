@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 struct Arguments {
   std::string program;
   std::string folder;
-  int runs = 5;
+  int runs = 9;
   dataset::GenerateOptions options;
 };
 
@@ -120,14 +120,16 @@ std::string self_path() {
   return fs::read_symlink("/proc/self/exe").string();
 }
 
-// The floor, the program redirected and the program on a terminal, on the data set in folder.
+// The floor, the program redirected, the program on a terminal and the floor again, on the data
+// set in folder.
 std::vector<Mode> repair_modes(const Arguments& args, const std::string& folder) {
   const std::string scratch = folder + "/run";
-  std::vector<Mode> modes = {{[=] {
-                                return run_redirected({self_path(), "--floor", folder}, "",
-                                                      scratch + ".out", scratch + ".err");
-                              },
-                              folder}};
+  const Mode floor = {[=] {
+                        return run_redirected({self_path(), "--floor", folder}, "",
+                                              scratch + ".out", scratch + ".err");
+                      },
+                      folder};
+  std::vector<Mode> modes = {floor};
   if (access(args.program.c_str(), X_OK) != 0) return modes;
   // An empty line for the banner's key, then the data path and Enter.
   modes.push_back({[=] {
@@ -136,6 +138,7 @@ std::vector<Mode> repair_modes(const Arguments& args, const std::string& folder)
                    },
                    folder});
   modes.push_back({[=] { return run_on_terminal({args.program}, folder); }, folder});
+  modes.push_back(floor);
   return modes;
 }
 
@@ -149,9 +152,10 @@ Results measure_set(const Arguments& args, const char* title, const DataSetFacts
   results.facts = facts;
   const std::vector<ModeResult> measured = measure_modes(args, repair_modes(args, folder));
   results.floor = measured[0];
-  if (measured.size() == 3) {
+  if (measured.size() == 4) {
     results.redirected = measured[1];
     results.terminal = measured[2];
+    results.floor_again = measured[3];
   }
   return results;
 }

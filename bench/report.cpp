@@ -63,9 +63,17 @@ bool print_report(const Results& results) {
   }
   print_row("redirected", *results.redirected, f, true);
   print_row("terminal 80x25", *results.terminal, f, true);
+  if (results.floor_again) print_row("floor again", *results.floor_again, f, false);
   std::printf("\n");
   print_ratios("redirected", *results.redirected, results.floor, results.redirected_aim);
   print_ratios("terminal 80x25", *results.terminal, results.floor, results.terminal_aim);
+  if (results.floor_again) {
+    const double again = results.floor_again->measured.seconds / results.floor.measured.seconds;
+    std::printf(
+        "  %-18s time %.2fx the floor: the same runs measured twice, as far as\n"
+        "  %-18s chance alone moves a ratio on this machine now\n",
+        "floor again", again, "");
+  }
   const auto bytes = static_cast<double>(results.terminal->measured.output_bytes);
   std::printf("  %-18s %.1f KiB written to the terminal (aim under 64 KiB: %s)\n", "", bytes / 1024,
               verdict(bytes < kTerminalBytesAim));
@@ -77,7 +85,8 @@ bool print_report(const Results& results) {
     return r.repaired && r.measured.finished && r.measured.exit_code == 0 &&
            r.measured.problem.empty();
   };
-  return good(results.floor) && good(*results.redirected) && good(*results.terminal);
+  return good(results.floor) && good(*results.redirected) && good(*results.terminal) &&
+         (!results.floor_again || good(*results.floor_again));
 }
 
 bool print_start_report(const StartResults& r) {

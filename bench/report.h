@@ -21,6 +21,9 @@ struct Results {
   double terminal_aim = 0;
   DataSetFacts facts;
   ModeResult floor;
+  // The floor again, last in each round: how far two measurements of the same runs differ on
+  // the machine as it is, beside which the program's ratios are read.
+  std::optional<ModeResult> floor_again;
   std::optional<ModeResult> redirected;  // absent when there is no program to run
   std::optional<ModeResult> terminal;
   std::string program;
