@@ -139,6 +139,22 @@ class StopOnTheTerminal : public ::testing::Test {
     session_.send_text(line);
     session_.send_keys({"Enter"});
   }
+  // Runs the program as the shell's foreground job; its process number once the banner shows.
+  std::optional<int> start_program() {
+    type("sh -c 'echo $$ > pid; exec " + program_path() + "'");
+    if (!session_.wait_for_text("Press any key to continue")) return std::nullopt;
+    return number_in(file("pid"));
+  }
+  // Goes on from the banner, breaks at the path prompt and answers the closing prompt.
+  bool break_at_the_path_prompt() {
+    session_.send_keys({"Space"});
+    if (!session_.wait_for_text("Enter Drive:")) return false;
+    session_.send_keys({"C-c"});
+    if (!session_.wait_for_text(kClosingPrompt)) return false;
+    std::this_thread::sleep_for(milliseconds{400});
+    session_.send_keys({"Space"});
+    return true;
+  }
   std::string modes(const char* name) {
     type(std::string("stty -g > ") + name);
     for (int i = 0; i < 250 && file_text(file(name)).empty(); ++i) {
@@ -154,10 +170,8 @@ class StopOnTheTerminal : public ::testing::Test {
 TEST_F(StopOnTheTerminal, TheTerminalIsTheShellsWhileStoppedAndTheScreenComesBackOnContinue) {
   const std::string before = modes("before");
   ASSERT_FALSE(before.empty());
-  type("sh -c 'echo $$ > pid; exec " + program_path() + "'");
-  ASSERT_TRUE(session_.wait_for_text("Press any key to continue")) << session_.screen_text();
-  std::optional<int> pid = number_in(file("pid"));
-  ASSERT_TRUE(pid.has_value());
+  const std::optional<int> pid = start_program();
+  ASSERT_TRUE(pid.has_value()) << session_.screen_text();
 
   kill(*pid, SIGTSTP);
   ASSERT_TRUE(reaches_state(*pid, 'T')) << session_.screen_text();
@@ -167,12 +181,7 @@ TEST_F(StopOnTheTerminal, TheTerminalIsTheShellsWhileStoppedAndTheScreenComesBac
   session_.tmux({"clear-history"});
   type("fg");
   ASSERT_TRUE(session_.wait_for_text("Press any key to continue")) << session_.screen_text();
-  session_.send_keys({"Space"});
-  ASSERT_TRUE(session_.wait_for_text("Enter Drive:")) << session_.screen_text();
-  session_.send_keys({"C-c"});
-  ASSERT_TRUE(session_.wait_for_text(kClosingPrompt)) << session_.screen_text();
-  std::this_thread::sleep_for(milliseconds{400});
-  session_.send_keys({"Space"});
+  ASSERT_TRUE(break_at_the_path_prompt()) << session_.screen_text();
   ASSERT_TRUE(reaches_state(*pid, '\0')) << session_.screen_text();
   EXPECT_EQ(modes("after"), before);
 }
@@ -183,16 +192,9 @@ TEST_F(StopOnTheTerminal, TheTerminalIsTheShellsWhileStoppedAndTheScreenComesBac
 TEST_F(StopOnTheTerminal, StopsDuringTheHandBackLeaveTheTerminalAsItWas) {
   const std::string before = modes("before");
   ASSERT_FALSE(before.empty());
-  type("sh -c 'echo $$ > pid; exec " + program_path() + "'");
-  ASSERT_TRUE(session_.wait_for_text("Press any key to continue")) << session_.screen_text();
-  std::optional<int> pid = number_in(file("pid"));
-  ASSERT_TRUE(pid.has_value());
-  session_.send_keys({"Space"});
-  ASSERT_TRUE(session_.wait_for_text("Enter Drive:")) << session_.screen_text();
-  session_.send_keys({"C-c"});
-  ASSERT_TRUE(session_.wait_for_text(kClosingPrompt)) << session_.screen_text();
-  std::this_thread::sleep_for(milliseconds{400});
-  session_.send_keys({"Space"});
+  const std::optional<int> pid = start_program();
+  ASSERT_TRUE(pid.has_value()) << session_.screen_text();
+  ASSERT_TRUE(break_at_the_path_prompt()) << session_.screen_text();
   // Each stop is answered by a continue, as a user's fg would, until the program is gone.
   for (int round = 0; round < 200 && state_of(*pid) != '\0'; ++round) {
     kill(*pid, SIGTSTP);
