@@ -26,7 +26,8 @@ RUN_PACKAGES  := cmake make g++ libncurses-dev
 # The tree is formatted with this major version of clang-format (tools/format.sh checks it).
 FORMAT_VERSION := 14
 TEST_PACKAGES := $(RUN_PACKAGES) pkg-config libgtest-dev tmux util-linux procps clang \
-                 man-db groff-base dpkg-dev lintian locales strace clang-format-$(FORMAT_VERSION)
+                 man-db groff-base dpkg-dev lintian locales strace clang-format-$(FORMAT_VERSION) \
+                 ninja-build
 
 # The generated makefiles run make inside make: without this every step prints the folders it
 # enters and leaves. cmake's "Built target" lines go too, so an up-to-date build says nothing.
@@ -83,39 +84,45 @@ clang_runtime = libclang-rt-$$(clang --version 2>/dev/null | \
 
 # The tree `make run` builds in: configured without the tests when it is new, and left as it
 # is when `make test` configured it already; only the program and the sample maker are built.
+# A tree configured here for the first time is made for Ninja where it is installed (make test
+# installs it): Ninja compiles a target's files while the libraries it links are still being
+# built, where the generated makefiles build one target after another, so the builds of make
+# test keep every core busy. A tree already configured keeps its generator, which cmake would
+# not change. $(1) is the tree.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja 2>/dev/null),-G Ninja))
+
 build-run:
 	@[ -f $(BUILD)/CMakeCache.txt ] || \
-	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_TESTS=OFF \
-	    $(CMAKE_QUIET) >/dev/null
+	  cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DVORNEL_TESTS=OFF $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target vornel10 vornel-sample
 
 build:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_TESTS=ON \
-	  $(STRICT) $(CMAKE_QUIET) >/dev/null
+	@cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVORNEL_TESTS=ON $(STRICT) $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 build-sanitize:
-	@cmake -S . -B $(BUILD_SAN) -DCMAKE_BUILD_TYPE=Debug -DVORNEL_SANITIZE=ON \
-	  -DVORNEL_TESTS=ON $(STRICT) $(CMAKE_QUIET) >/dev/null
+	@cmake -S . -B $(BUILD_SAN) $(call generator,$(BUILD_SAN)) -DCMAKE_BUILD_TYPE=Debug \
+	  -DVORNEL_SANITIZE=ON -DVORNEL_TESTS=ON $(STRICT) $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(BUILD_SAN) -j $(JOBS)
 
 # Phases that would leave the machine's cores idle overlap: the two trees are built side by side,
 # then the tests of both trees run side by side (much of their time is spent waiting on
 # terminals and child processes; the sanitizer tree's report follows the other's) while the fuzz
-# targets are built; the fuzz targets run last.
+# targets are built and run.
 test: deps-test
 	@$(MAKE) build & plain=$$!; $(MAKE) build-sanitize; sanitize=$$?; \
 	  wait $$plain && [ $$sanitize = 0 ]
 	@fuzz_log=$$(mktemp); san_log=$$(mktemp); \
-	  FUZZ_STEP=build $(FUZZ_ENV) bash tools/fuzz.sh >$$fuzz_log 2>&1 & fuzz=$$!; \
+	  $(FUZZ_ENV) bash tools/fuzz.sh >$$fuzz_log 2>&1 & fuzz=$$!; \
 	  (cd $(BUILD_SAN) && ctest --output-on-failure --timeout 300 -j $(JOBS) \
 	    -LE "no-sanitize|windows" -O ctest.log >$$san_log 2>&1) & san=$$!; \
 	  (cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS) -LE windows \
 	    -O ctest.log); plain=$$?; \
 	  wait $$san; sanitize=$$?; echo "Under the sanitizers:"; cat $$san_log; \
-	  wait $$fuzz; built=$$?; cat $$fuzz_log; rm -f $$fuzz_log $$san_log; \
-	  [ $$plain = 0 ] && [ $$sanitize = 0 ] && [ $$built = 0 ]
-	@FUZZ_STEP=run $(FUZZ_ENV) bash tools/fuzz.sh
+	  wait $$fuzz; fuzzed=$$?; cat $$fuzz_log; rm -f $$fuzz_log $$san_log; \
+	  [ $$plain = 0 ] && [ $$sanitize = 0 ] && [ $$fuzzed = 0 ]
 	@$(MAKE) skipped
 	@$(MAKE) format-check
 

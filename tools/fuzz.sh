@@ -12,8 +12,8 @@
 #   FUZZ_JOBS      parallel jobs for the build (default 4)
 #   FUZZ_CMAKE     further options for cmake's configure step (make test turns warnings into errors)
 #   FUZZ_RUNTIME   the Debian package of clang's fuzzer runtime, named in the messages
-#   FUZZ_STEP      "build" or "run" to make only that step (make test builds the fuzz targets
-#                  while the other tests run); both when unset
+#   FUZZ_STEP      "build" or "run" to make only that step; both when unset (make test builds
+#                  and runs the fuzz targets while the other tests run)
 set -u
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,10 +44,18 @@ rm -f "$probe"
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 # Configures the fuzz tree with clang and builds the fuzz targets; their output goes to logs.
+# A new tree is made for Ninja where it is installed, which builds the targets' files side by
+# side instead of one library after another (a quarter of the time); a tree configured before
+# keeps its generator.
 build_fuzz_targets() {
+  local generator=()
+  if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then
+    generator=(-G Ninja)
+  fi
   # shellcheck disable=SC2086  # FUZZ_CMAKE holds several words
-  if ! CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVORNEL_FUZZ=ON ${FUZZ_CMAKE:-} -DCMAKE_TARGET_MESSAGES=OFF >"$build/configure.log" 2>&1; then
+  if ! CC=clang CXX=clang++ cmake -S . -B "$build" "${generator[@]}" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_FUZZ=ON ${FUZZ_CMAKE:-} \
+    -DCMAKE_TARGET_MESSAGES=OFF >"$build/configure.log" 2>&1; then
     tail -30 "$build/configure.log"
     return 1
   fi
