@@ -121,7 +121,9 @@ void print_explanation(long own_peak_kib) {
       "terminal run from the Enter after the path to the closing prompt; the banner from\n"
       "the start of the process to the banner's prompt on the terminal. The floor makes the\n"
       "reads and writes of the repair and the one fdatasync; the banner's floor writes the\n"
-      "prompt. Reads and writes are the read and write system calls the process made\n"
+      "prompt. The modes take turns, round after round, the floor again last: a ratio\n"
+      "within the floor again's distance from 1 is within what chance alone gives. Reads\n"
+      "and writes are the read and write system calls the process made\n"
       "(/proc/PID/io). Written out: standard output when redirected, everything sent to the\n"
       "terminal otherwise. Peak memory is ru_maxrss of each process (this tool, which starts\n"
       "them, peaked at %.1f MiB).\n",

@@ -131,11 +131,16 @@ if [ -n "${VORNEL10_SAMPLE:-}" ]; then
   tmux -L "$socket" kill-server 2>/dev/null || true
 fi
 
+# --check of the Windows path $1 in a console of code page 850, in a window of its own.
+check_in_code_page_850() {
+  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+    "/usr/lib/wine/wine64 cmd /c 'chcp 850 & $windows_exe --check $1'; sleep 60"
+}
+
 # --check names the path in letters the console shows whatever its code page: in code page
 # 850 the "¢" of code page 437 (byte 155) would show as "ø".
 mkdir "$work/f¢"
-tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
-  "/usr/lib/wine/wine64 cmd /c 'chcp 850 & $windows_exe --check $windows_work\\f¢'; sleep 60"
+check_in_code_page_850 "$windows_work\\f¢"
 screen_shows "File not found" || fail "--check gave: $(tmux -L "$socket" capture-pane -p)"
 tmux -L "$socket" capture-pane -p | grep -qF "f¢\\: File not found" ||
   fail "--check showed the path as: $(tmux -L "$socket" capture-pane -p)"
@@ -153,8 +158,7 @@ if [ -n "${VORNEL10_SAMPLE:-}" ]; then
     name=${named% *} unshown=${named#* }
     "$VORNEL10_SAMPLE" "$work/$name" --individuals 3 >/dev/null  # a report that fits the window
     folder_line="Folder: $windows_work\\$name"
-    tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
-      "/usr/lib/wine/wine64 cmd /c 'chcp 850 & $windows_exe --check $windows_work\\$name'; sleep 60"
+    check_in_code_page_850 "$windows_work\\$name"
     screen_shows "Individuals:" || fail "--check in $name gave: $(tmux -L "$socket" capture-pane -p)"
     tmux -L "$socket" capture-pane -p | grep -qxF "$folder_line" ||
       fail "--check named $name as: $(tmux -L "$socket" capture-pane -p)"
