@@ -25,8 +25,11 @@ struct HomeFolder {
   Text path;  // in the program's character set; empty when it is not known
   std::string_view variable = "$HOME";
   // The same folder in the host's own names (the locale's bytes, UTF-8 on Windows), for the
-  // readings of a host path given whole; empty when it is not known.
+  // readings of a host path given whole, and of an entry when path is empty because code page
+  // 437 cannot spell the folder; empty when it is not known.
   std::string host_path = {};
+  // The character set of host_path.
+  HostCharset names = HostCharset::code_page_bytes();
 };
 
 // The spelling of the home folder's variable in a path on the platform built for.

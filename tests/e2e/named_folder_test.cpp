@@ -419,16 +419,27 @@ INSTANTIATE_TEST_SUITE_P(
                    ""}),
     CaseName{});
 
-// A home folder named with a letter beyond ASCII (HOME on Linux; USERPROFILE on Windows, read
-// there in UTF-16, as the ANSI code page's bytes would lose the letter): "~" reaches it typed at
-// the prompt, given as the argument and given to --check, and only its notes change.
-TEST(NamedFolderHome, AHomeFolderWithAnAccentedLetterIsReachedByTilde) {
+// A home folder named with letters beyond ASCII (HOME on Linux; USERPROFILE on Windows, read
+// there in UTF-16, as the ANSI code page's bytes would lose them): "~" reaches it typed at the
+// prompt, given as the argument and given to --check, and only its notes change. A letter that
+// code page 437 lacks cannot stand in the entry; "~" reaches that home folder by the host's own
+// path all the same, never a folder named as the entry shows it or without the letter.
+struct HomeCase {
+  const char* name;
+  std::string home;                 // in UTF-8
+  std::vector<std::string> decoys;  // folders with a data set of 4 that must stay as they are
+};
+
+class NamedFolderHome : public ::testing::TestWithParam<HomeCase> {};
+
+TEST_P(NamedFolderHome, TildeReachesTheHomeFolderTypedGivenAndChecked) {
+  const HomeCase& c = GetParam();
   testing_files::TempFolder root;
-  const std::string home_name = "J\xC3\xBCrgen";  // in UTF-8
-  place(root.path(), {home_name + "/paf", 3});
+  place(root.path(), {c.home + "/paf", 3});
   place(root.path(), {"paf", 4});
+  for (const std::string& decoy : c.decoys) place(root.path(), {decoy + "/paf", 4});
   const Tree before = read_tree(root.path());
-  const std::string home = (root.path() / home_name).string();
+  const std::string home = (root.path() / c.home).string();
   std::string windows_home = "Z:" + home;
   std::replace(windows_home.begin(), windows_home.end(), '/', '\\');
   ProcessOptions options;
@@ -449,7 +460,7 @@ TEST(NamedFolderHome, AHomeFolderWithAnAccentedLetterIsReachedByTilde) {
   EXPECT_NE(prompt.output.find("**** ALL DONE ****"), std::string::npos) << prompt.output;
   const Tree after = read_tree(root.path());
   for (const auto& [file, bytes] : before) {
-    EXPECT_EQ(after.at(file) != bytes, file == home_name + "/paf/NOTES2.DAT") << file;
+    EXPECT_EQ(after.at(file) != bytes, file == c.home + "/paf/NOTES2.DAT") << file;
   }
   EXPECT_EQ(after.size(), before.size()) << "a file was made";
 
@@ -459,6 +470,13 @@ TEST(NamedFolderHome, AHomeFolderWithAnAccentedLetterIsReachedByTilde) {
   EXPECT_NE(given.output.find("**** ALL DONE ****"), std::string::npos) << given.output;
   EXPECT_EQ(read_tree(root.path()), after);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Homes, NamedFolderHome,
+    ::testing::Values(HomeCase{"AnAccentedLetterOfCodePage437", "J\xC3\xBCrgen", {}},
+                      HomeCase{"ALetterCodePage437Lacks", "S\xC3\xB8ren", {"S?ren", "Soren"}},
+                      HomeCase{"ChineseLetters", "\xE5\xAE\xB6\xE8\xB0\xB1", {"??"}}),
+    CaseName{});
 
 // The Windows program takes a "\\?\" path as it stands: "\\?\Z:\...", with Z: wine's
 // drive of the root, reaches the folder itself, dots and all, never one of drive C:.
