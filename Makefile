@@ -209,8 +209,8 @@ WINE_RETRY_LOG    := $(abspath $(BUILD_WIN_TESTS))/wine-retries.log
 windows:
 	$(call install_missing,$(WINDOWS_PACKAGES),--no-install-recommends)
 	@[ -f $(BUILD_WIN)/CMakeCache.txt ] || \
-	  cmake -S . -B $(BUILD_WIN) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DVORNEL_TESTS=OFF $(CMAKE_QUIET) >/dev/null
+	  cmake -S . -B $(BUILD_WIN) $(call generator,$(BUILD_WIN)) $(WINDOWS_TOOLCHAIN) \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_TESTS=OFF $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(BUILD_WIN) -j $(JOBS) --target vornel10
 
 # The prefix is made once (about 4 s); a server that outlives each program by a minute spares
@@ -240,8 +240,8 @@ wine-prefix-nobody:
 
 test-windows: deps-test build package-windows
 	$(call install_missing,$(WINE_PACKAGES),--no-install-recommends)
-	@cmake -S . -B $(BUILD_WIN_TESTS) $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DVORNEL_TESTS=ON $(STRICT) $(CMAKE_QUIET) >/dev/null
+	@cmake -S . -B $(BUILD_WIN_TESTS) $(call generator,$(BUILD_WIN_TESTS)) $(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNEL_TESTS=ON $(STRICT) $(CMAKE_QUIET) >/dev/null
 	@cmake --build $(BUILD_WIN_TESTS) -j $(JOBS)
 	@$(MAKE) wine-prefix
 	@rm -f $(WINE_RETRY_LOG)
