@@ -4,6 +4,11 @@
 # keep the flags of the build type):
 # - in an optimised build it is compiled with -Og, GCC's optimisation for debugging, which keeps
 #   the debug information and takes half the time of -O2;
+# - in every build its debug information is the line tables alone (-g1): a failing test's
+#   backtrace and the sanitizers' reports still name the file and line of each frame, the
+#   program and its libraries keep their full debug information, and the two trees of make
+#   test build in 61 s instead of 68 s (take -g1 out here to see a test's
+#   variables in a debugger);
 # - the programs that link GoogleTest's main share one precompiled header of GoogleTest and the
 #   standard headers most tests include, compiled once a build tree.
 # The fuzz build has neither: its targets are built with other options by another compiler.
@@ -13,7 +18,7 @@ target_precompile_headers(vornel_test_pch PRIVATE
   <gtest/gtest.h> <algorithm> <chrono> <cstdint> <filesystem> <functional> <map> <optional>
   <string> <thread> <vector>)
 
-set(vornel_test_optimisation "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Og>")
+set(vornel_test_optimisation "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Og>" -g1)
 target_compile_options(vornel_test_pch PRIVATE ${vornel_test_optimisation})
 
 # Every target compiled from C++ in the folders named and the folders below them.
