@@ -7,8 +7,8 @@
 # - in every build its debug information is the line tables alone (-g1): a failing test's
 #   backtrace and the sanitizers' reports still name the file and line of each frame, the
 #   program and its libraries keep their full debug information, and the two trees of make
-#   test build in 61 s instead of 68 s (take -g1 out here to see a test's
-#   variables in a debugger);
+#   test build in 61 s instead of 68 s (take -g1 out here to see a test's variables in a
+#   debugger);
 # - the programs that link GoogleTest's main share one precompiled header of GoogleTest and the
 #   standard headers most tests include, compiled once a build tree.
 # The fuzz build has neither: its targets are built with other options by another compiler.
