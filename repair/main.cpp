@@ -45,10 +45,11 @@ vornel::HostCharset streams_charset() {
 #endif
 }
 
-// A line of the run's notes in the character set of the streams, its control bytes escaped. On
-// Linux the streams are in the set of the host's names, so a folder named in it that code page
-// 437 cannot spell is shown by its host name; on Windows the line names it as the entry shows
-// it.
+// A line of the run's notes in the character set of the streams, its control bytes escaped. The
+// streams are in the set of the host's names (the locale's on Linux, UTF-8 on Windows, which the
+// console's text stream writes as the console's letters, as UTF-8 into a file and as code page
+// 437 bytes into a pipe), so a folder named in it that code page 437 cannot spell is shown by its
+// host name.
 std::string line_on_host(const vornel::Text& line,
                          const std::optional<vornel::RunNotes::FolderName>& folder,
                          const vornel::HostCharset& charset) {
@@ -56,7 +57,6 @@ std::string line_on_host(const vornel::Text& line,
     const vornel::Text shown = vornel::shown_safely(part);
     return charset.to_host(shown).value_or(shown);
   };
-#ifndef _WIN32
   if (folder && !folder->shown.empty()) {
     std::string result;
     std::size_t from = 0;
@@ -67,9 +67,6 @@ std::string line_on_host(const vornel::Text& line,
     }
     return result + on_host(line.substr(from));
   }
-#else
-  (void)folder;
-#endif
   return on_host(line);
 }
 

@@ -663,16 +663,16 @@ TEST_P(UnspellableFolder, TheArgumentReachesThatDataSetAloneAndRepairsItExactly)
   }
   EXPECT_EQ(read_tree(root_.path()), before) << "the check changed a file";
 
-  ProcessEnd repair = run("\n", {given});  // the banner's key; the path is the argument
+  // The banner's key; the path is the argument. The Windows program writes into these tests'
+  // files in UTF-8, as it does into any file unless code page 437 bytes are asked for.
+  ProcessEnd repair = run("\n", {given}, {{"VORNEL10_CODE_PAGE", ""}});
   EXPECT_EQ(repair.status, 0) << repair.output << repair.errors;
   std::string shown = given;
   shown.replace(shown.find(c.folder), c.folder.size(), c.shown);
   EXPECT_NE(repair.output.find("Files: " + shown), std::string::npos) << repair.output;
   EXPECT_NE(repair.output.find("**** ALL DONE ****"), std::string::npos) << repair.output;
-  // The plain lines name the folder repaired as the host spells it; the Windows program writes
-  // them in code page 437, as the entry shows it.
-  std::string named = c.named ? c.named(root_.path().string()) : given;
-  if (driving_windows_program()) named.replace(named.find(c.folder), c.folder.size(), c.shown);
+  // The plain lines name the folder repaired as the host spells it.
+  const std::string named = c.named ? c.named(root_.path().string()) : given;
   EXPECT_NE(repair.errors.find("vornel10: Repaired the notes in " + named + ": 3 individuals"),
             std::string::npos)
       << repair.errors;
