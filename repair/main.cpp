@@ -34,6 +34,14 @@ namespace {
 
 constexpr int kFailedStatus = 1;
 
+// The end of a line the program writes itself to a standard stream: CR LF on Windows, where the
+// streams are binary (the program's text stream and help text add the CR themselves).
+#ifdef _WIN32
+constexpr const char* kLineEnd = "\r\n";
+#else
+constexpr const char* kLineEnd = "\n";
+#endif
+
 // The character set of the plain lines after a run and of the check's report: on Windows
 // UTF-8, which the program's text stream writes as the console, a file or a pipe takes it
 // (services/platform/win32/console_text_stream.h); on Linux the locale's.
@@ -101,7 +109,7 @@ void act_on_signals_left(int signal) {
 // now, as the backend was destroyed on the way out. One line on standard error, written
 // without allocating, as the failure may be the lack of memory.
 int failed(const char* what) {
-  std::fprintf(stderr, "vornel10: %s\n", what);
+  std::fprintf(stderr, "vornel10: %s%s", what, kLineEnd);
   act_on_signals_left(0);
   return kFailedStatus;
 }
@@ -162,7 +170,7 @@ int run(vornel::ConsoleBackend& backend, const std::optional<vornel::GivenPath>&
 // Why the path given on the command line is refused, on standard error. The path is the host's
 // own text: on the Windows console it is written as UTF-16, so that every letter shows.
 void report_refused_path(const std::string& path, const char* reason) {
-  const std::string line = "vornel10: " + path + ": " + reason + "\n";
+  const std::string line = "vornel10: " + path + ": " + reason + kLineEnd;
 #ifdef _WIN32
   (void)vornel::write_host_text(vornel::StandardStream::kError, line);
 #else
@@ -221,11 +229,11 @@ int check_command(const vornel::Command& command) {
   try {
     return check(command);
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "vornel10: out of memory; the check did not finish\n");
+    std::fprintf(stderr, "vornel10: out of memory; the check did not finish%s", kLineEnd);
   } catch (const std::exception& unexpected) {
-    std::fprintf(stderr, "vornel10: the check did not finish: %s\n", unexpected.what());
+    std::fprintf(stderr, "vornel10: the check did not finish: %s%s", unexpected.what(), kLineEnd);
   } catch (...) {
-    std::fprintf(stderr, "vornel10: the check did not finish: an unexpected failure\n");
+    std::fprintf(stderr, "vornel10: the check did not finish: an unexpected failure%s", kLineEnd);
   }
   return vornel::kCheckUnreadable;
 }
@@ -247,7 +255,7 @@ int run_command(const vornel::Command& command) {
     case vornel::CommandKind::kRepair:
       break;
   }
-  std::cerr << vornel::usage_text(command.error);
+  std::cerr << with_host_line_ends(vornel::usage_text(command.error));
   return vornel::kUsageStatus;
 }
 

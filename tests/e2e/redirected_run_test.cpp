@@ -175,6 +175,8 @@ TEST(Arguments, AnUnknownOptionIsRefusedWithUsage) {
   EXPECT_EQ(end.status, 2);
   EXPECT_EQ(end.output, "");
   EXPECT_NE(end.errors.find("Usage: vornel10"), std::string::npos) << end.errors;
+  // The Windows program's lines end in CR LF, as every line it writes does.
+  EXPECT_EQ(end.errors, program_lines(end.errors)) << "a line ends in LF alone";
 }
 
 // The path given as the argument answers the first path prompt only: after the not-found

@@ -38,7 +38,7 @@ HANDLE wake_event() {
   static const HANDLE event = [] {
     HANDLE made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (made == nullptr) {
-      std::fprintf(stderr, "vornel10: no wake-up event for the console (Windows error %lu)\n",
+      std::fprintf(stderr, "vornel10: no wake-up event for the console (Windows error %lu)\r\n",
                    GetLastError());
       std::fflush(stderr);
       ExitProcess(1);
@@ -104,7 +104,7 @@ void install_interrupt_handlers() {
   // Without the handler Ctrl-C would end the process at once, in the middle of a write: the
   // run does not start.
   if (SetConsoleCtrlHandler(on_control_event, TRUE) == 0) {
-    std::fprintf(stderr, "vornel10: cannot take the console's Ctrl-C (Windows error %lu)\n",
+    std::fprintf(stderr, "vornel10: cannot take the console's Ctrl-C (Windows error %lu)\r\n",
                  GetLastError());
     std::fflush(stderr);
     ExitProcess(1);

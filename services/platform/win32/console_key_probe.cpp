@@ -57,7 +57,7 @@ int run_key_probe(const std::string& log_path) {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
   if (!GetConsoleMode(input, &mode) || !GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) {
-    std::fprintf(stderr, "vornel10: --keys needs a console on standard input and output\n");
+    std::fprintf(stderr, "vornel10: --keys needs a console on standard input and output\r\n");
     return 1;
   }
   std::unique_ptr<std::FILE, Close> log;
@@ -68,7 +68,7 @@ int run_key_probe(const std::string& log_path) {
     if (wide) log.reset(_wfopen(wide->c_str(), L"wb"));
     if (!log) {
       const int error = errno;
-      print_error("vornel10: " + log_path + ": " + std::strerror(error) + "\n");
+      print_error("vornel10: " + log_path + ": " + std::strerror(error) + "\r\n");
       return 1;
     }
   }

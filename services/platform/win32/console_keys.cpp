@@ -88,7 +88,7 @@ void ConsoleKeys::restore() {
     // The console keeps the run's mode (no echo, each key at once): the user is told why.
     std::fprintf(stderr,
                  "vornel10: the console's input mode could not be given back (Windows error "
-                 "%lu); close this window if typing shows nothing\n",
+                 "%lu); close this window if typing shows nothing\r\n",
                  GetLastError());
     std::fflush(stderr);
   }

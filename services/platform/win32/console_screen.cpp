@@ -32,7 +32,7 @@ std::wstring row_text(const ScreenModel& screen, int row) {
 }
 
 void report_refusal(const char* what, DWORD error) {
-  std::fprintf(stderr, "vornel10: %s (Windows error %lu)\n", what, error);
+  std::fprintf(stderr, "vornel10: %s (Windows error %lu)\r\n", what, error);
   std::fflush(stderr);
 }
 
