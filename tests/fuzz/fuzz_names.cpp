@@ -100,16 +100,18 @@ bool real_host_could_hold(const std::string& path) {
   return !host_pieces(path).empty();
 }
 
-void add_entry(MemoryHostFileSystem& host, std::string entry) {
+// Adds the entry; true when it is a folder that cannot be listed.
+bool add_entry(MemoryHostFileSystem& host, std::string entry) {
   bool unlistable = !entry.empty() && entry.front() == '!';
   if (unlistable) entry.erase(0, 1);
-  if (!real_host_could_hold(entry)) return;
+  if (!real_host_could_hold(entry)) return false;
   std::string path = "/" + entry;
   if (unlistable || entry.back() == '/') {
     (void)host.add_folder(path, !unlistable);
   } else {
     (void)host.add_file(path, "x");
   }
+  return unlistable;
 }
 
 void check_component(const Text& component, bool last, const std::string& name) {
@@ -246,7 +248,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string mappings = input.line();
   const std::string mode = input.line();
   MemoryHostFileSystem host(mappings, working_directory);
-  for (std::size_t i = 0; i < kMostEntries && !input.empty(); ++i) add_entry(host, input.line());
+  bool any_unlistable = false;
+  for (std::size_t i = 0; i < kMostEntries && !input.empty(); ++i) {
+    any_unlistable = add_entry(host, input.line()) || any_unlistable;
+  }
 
   const DriveMap drives = DriveMap::parse(host.drive_mappings()).value_or(DriveMap{});
   (void)names_device(typed);
@@ -267,7 +272,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       [](const NameComponent& component) {
         return component.current_directory_part && !directory_form_of_host_name(component.typed);
       });
-  if (!unlisted_working_directory) check_stable(names, normalised);
+  // A folder that cannot be listed is searched by the name as typed: there the name's DOS form,
+  // in capitals, need not find again on a host that tells letter case apart what the typed
+  // letters found, so the name is stable only on a host whose folders can all be listed.
+  if (!unlisted_working_directory && !any_unlistable) check_stable(names, normalised);
   HostNames lookup(host, drives);
   check_located(host, drives, normalised, lookup.locate(normalised));
   return 0;
